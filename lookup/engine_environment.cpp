@@ -1,0 +1,7 @@
+#include "engine_environment.h"
+
+namespace sonorix {
+
+void prepareEngineEnvironment() {}
+
+}  // namespace sonorix

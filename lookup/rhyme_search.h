@@ -1,0 +1,42 @@
+#pragma once
+
+// The lookup side of a rhyme search: from a word to the result page file.
+// The window supplies the statement object, the page settings and the
+// message pump, and afterwards shows the count and the page.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace sonorix {
+
+class Statement;
+class TextCollator;
+
+struct PageSettings {
+    std::string resultPagePath;   // where the page file is written
+    std::string styleSheetName;   // the bare style sheet name every page links to
+    std::string makerAddress;     // the maker's web address for the footer
+    bool highlightCommonWords = true;
+};
+
+struct SearchOutcome {
+    int rowCount = 0;          // rows read back from the scratch table
+    bool pageShown = false;    // show the result page (else the no-result page)
+    bool pageWritten = false;  // the page file was rewritten
+};
+
+// Looks the word up through `qryRhymes`, copies its rhymes into the scratch
+// table, reads them back, joins the idioms and writes the result page.
+// `pump` runs once, after the page lines are begun. The word is used exactly
+// as passed (lowered only for the lookup). When the word is not in the
+// dictionary the page file is not touched. A failure after the page was
+// begun still writes the page with its footer, then passes on as Error.
+SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord,
+                             const PageSettings& settings, const TextCollator& collator,
+                             const std::function<void()>& pump = {});
+
+// "1 word found." or "N words found." (0 included).
+std::string countText(int rowCount);
+
+}  // namespace sonorix

@@ -59,6 +59,7 @@ public:
     std::uintptr_t handle() const;
 
 private:
+    friend class Transaction;
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

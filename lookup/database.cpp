@@ -1,0 +1,644 @@
+#include "database.h"
+
+#include "error.h"
+
+#include <ibase.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+namespace sonorix {
+
+namespace {
+
+// Handles are stored as integers in the header; the client API's handle type
+// is an integer or a pointer depending on the platform.
+isc_db_handle toDb(std::uintptr_t h) { return static_cast<isc_db_handle>(h); }
+isc_tr_handle toTr(std::uintptr_t h) { return static_cast<isc_tr_handle>(h); }
+
+class StatusVector {
+public:
+    ISC_STATUS* get() { return m_status; }
+    bool failed() const { return m_status[0] == 1 && m_status[1] != 0; }
+
+    // The engine's message text, one line per status entry.
+    std::string message() const
+    {
+        std::string text;
+        const ISC_STATUS* cursor = m_status;
+        char buffer[1024];
+        while (fb_interpret(buffer, sizeof buffer, &cursor) > 0) {
+            if (!text.empty())
+                text += '\n';
+            text += buffer;
+        }
+        return text.empty() ? std::string("Unknown database error") : text;
+    }
+
+    [[noreturn]] void raise(const std::string& context = {}) const
+    {
+        throw Error(context.empty() ? message() : context + '\n' + message());
+    }
+
+    void check(const std::string& context = {}) const
+    {
+        if (failed())
+            raise(context);
+    }
+
+private:
+    ISC_STATUS m_status[ISC_STATUS_LENGTH] = {};
+};
+
+void appendItem(std::string& block, char item, const std::string& value)
+{
+    const auto length = std::min<std::size_t>(value.size(), 255);
+    block += item;
+    block += static_cast<char>(length);
+    block.append(value, 0, length);
+}
+
+// The layout the client API expects for each database of a transaction.
+struct TransactionElement {
+    isc_db_handle* database;
+    int tpbLength;
+    const char* tpb;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- Database
+
+struct Database::Impl {
+    std::string name;
+    std::string userName = "SYSDBA";
+    std::string password;
+    std::string characterSet = "WIN1251";
+    isc_db_handle handle = 0;
+    int dialect = 3;
+    Transaction* transaction = nullptr;
+
+    std::string connectionBlock(bool forCreate, const std::string& defaultCharacterSet,
+                                int pageSize) const
+    {
+        std::string dpb(1, static_cast<char>(isc_dpb_version1));
+        appendItem(dpb, isc_dpb_lc_ctype, characterSet);
+        appendItem(dpb, isc_dpb_user_name, userName);
+        if (!password.empty())
+            appendItem(dpb, isc_dpb_password, password);
+        if (forCreate) {
+            appendItem(dpb, isc_dpb_set_db_charset, defaultCharacterSet);
+            dpb += static_cast<char>(isc_dpb_sql_dialect);
+            dpb += static_cast<char>(4);
+            const std::uint32_t dialect3 = 3;
+            for (int i = 0; i < 4; ++i)
+                dpb += static_cast<char>((dialect3 >> (8 * i)) & 0xFF);
+            dpb += static_cast<char>(isc_dpb_page_size);
+            dpb += static_cast<char>(4);
+            for (int i = 0; i < 4; ++i)
+                dpb += static_cast<char>((static_cast<std::uint32_t>(pageSize) >> (8 * i)) & 0xFF);
+        }
+        return dpb;
+    }
+
+    void readDialect()
+    {
+        const char items[] = {static_cast<char>(isc_info_db_sql_dialect),
+                              static_cast<char>(isc_info_end)};
+        char result[64] = {};
+        StatusVector status;
+        isc_database_info(status.get(), &handle, sizeof items, items, sizeof result, result);
+        dialect = 3;
+        if (status.failed() || static_cast<unsigned char>(result[0]) != isc_info_db_sql_dialect)
+            return;
+        const auto length = static_cast<short>(isc_vax_integer(result + 1, 2));
+        const auto value = static_cast<int>(isc_vax_integer(result + 3, length));
+        if (value >= 1 && value < 3)
+            dialect = value;
+    }
+};
+
+Database::Database() : m_impl(std::make_unique<Impl>()) {}
+Database::~Database()
+{
+    close();
+}
+Database::Database(Database&&) noexcept = default;
+Database& Database::operator=(Database&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_impl = std::move(other.m_impl);
+    }
+    return *this;
+}
+
+void Database::setDatabaseName(std::string name) { m_impl->name = std::move(name); }
+const std::string& Database::databaseName() const { return m_impl->name; }
+void Database::setUserName(std::string userName) { m_impl->userName = std::move(userName); }
+void Database::setPassword(std::string password) { m_impl->password = std::move(password); }
+void Database::setCharacterSet(std::string characterSet)
+{
+    m_impl->characterSet = std::move(characterSet);
+}
+
+void Database::open()
+{
+    if (isOpen())
+        return;
+    if (m_impl->name.empty())
+        throw Error("No database name is set");
+    const std::string dpb = m_impl->connectionBlock(false, {}, 0);
+    StatusVector status;
+    isc_db_handle handle = 0;
+    isc_attach_database(status.get(), 0, m_impl->name.c_str(), &handle,
+                        static_cast<short>(dpb.size()), dpb.data());
+    if (status.failed()) {
+        if (handle) {
+            StatusVector ignored;
+            isc_detach_database(ignored.get(), &handle);
+        }
+        status.raise("Cannot open the database \"" + m_impl->name + "\"");
+    }
+    m_impl->handle = handle;
+    m_impl->readDialect();
+}
+
+void Database::create(const std::string& defaultCharacterSet, int pageSize)
+{
+    close();
+    if (m_impl->name.empty())
+        throw Error("No database name is set");
+    const std::string dpb = m_impl->connectionBlock(true, defaultCharacterSet, pageSize);
+    StatusVector status;
+    isc_db_handle handle = 0;
+    isc_create_database(status.get(), 0, m_impl->name.c_str(), &handle,
+                        static_cast<short>(dpb.size()), dpb.data(), 0);
+    status.check("Cannot create the database \"" + m_impl->name + "\"");
+    m_impl->handle = handle;
+    m_impl->readDialect();
+}
+
+bool Database::isOpen() const { return m_impl && m_impl->handle != 0; }
+
+void Database::close() noexcept
+{
+    if (!isOpen())
+        return;
+    if (m_impl->transaction)
+        m_impl->transaction->rollback();
+    StatusVector status;
+    isc_detach_database(status.get(), &m_impl->handle);
+    m_impl->handle = 0;
+}
+
+int Database::dialect() const { return m_impl->dialect; }
+
+std::uintptr_t Database::handle() const
+{
+    return static_cast<std::uintptr_t>(m_impl->handle);
+}
+
+// ------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Database& database) : m_database(database)
+{
+    m_database.m_impl->transaction = this;
+}
+
+Transaction::~Transaction()
+{
+    rollback();
+    if (m_database.m_impl && m_database.m_impl->transaction == this)
+        m_database.m_impl->transaction = nullptr;
+}
+
+bool Transaction::isActive() const { return m_handle != 0; }
+
+void Transaction::ensureActive()
+{
+    if (isActive())
+        return;
+    m_database.open();
+    const char tpb[] = {
+        static_cast<char>(isc_tpb_version3),
+        static_cast<char>(isc_tpb_write),
+        static_cast<char>(isc_tpb_consistency),
+        static_cast<char>(isc_tpb_wait),
+        static_cast<char>(isc_tpb_lock_timeout), 1, static_cast<char>(lockTimeout()),
+    };
+    isc_db_handle db = toDb(m_database.handle());
+    TransactionElement element{&db, static_cast<int>(sizeof tpb), tpb};
+    StatusVector status;
+    isc_tr_handle handle = 0;
+    isc_start_multiple(status.get(), &handle, 1, &element);
+    status.check();
+    m_handle = static_cast<std::uintptr_t>(handle);
+}
+
+void Transaction::commit()
+{
+    if (!isActive())
+        throw Error("Transaction is not active");
+    for (Statement* statement : m_statements)
+        statement->close();
+    isc_tr_handle handle = toTr(m_handle);
+    StatusVector status;
+    isc_commit_transaction(status.get(), &handle);
+    status.check();
+    m_handle = 0;
+}
+
+void Transaction::rollback() noexcept
+{
+    if (!isActive())
+        return;
+    for (Statement* statement : m_statements)
+        statement->close();
+    isc_tr_handle handle = toTr(m_handle);
+    StatusVector status;
+    isc_rollback_transaction(status.get(), &handle);
+    m_handle = 0;
+}
+
+std::uintptr_t Transaction::handle() const { return m_handle; }
+
+void Transaction::attach(Statement* statement) { m_statements.push_back(statement); }
+
+void Transaction::detach(Statement* statement)
+{
+    std::erase(m_statements, statement);
+}
+
+// --------------------------------------------------------------- Statement
+
+namespace {
+
+struct Value {
+    bool isNull = true;
+    bool isInteger = false;
+    bool isText = false;
+    std::int64_t integer = 0;
+    std::string text;
+};
+
+using Row = std::vector<Value>;
+
+// An XSQLDA with room for `count` variables, zero-initialised.
+struct Descriptor {
+    std::vector<char> storage;
+
+    explicit Descriptor(int count = 1) { resize(count); }
+
+    void resize(int count)
+    {
+        count = std::max(count, 1);
+        storage.assign(XSQLDA_LENGTH(count), 0);
+        get()->version = SQLDA_VERSION1;
+        get()->sqln = static_cast<ISC_SHORT>(count);
+    }
+    XSQLDA* get() { return reinterpret_cast<XSQLDA*>(storage.data()); }
+};
+
+std::int64_t scaledInteger(std::int64_t value, int scale, bool& isInteger, std::string& text)
+{
+    isInteger = scale == 0;
+    if (scale < 0) {
+        std::string digits = std::to_string(value < 0 ? -value : value);
+        const auto places = static_cast<std::size_t>(-scale);
+        if (digits.size() <= places)
+            digits.insert(0, places - digits.size() + 1, '0');
+        digits.insert(digits.size() - places, ".");
+        text = (value < 0 ? "-" : "") + digits;
+    } else {
+        text = std::to_string(value);
+    }
+    return value;
+}
+
+}  // namespace
+
+struct Statement::Impl {
+    isc_stmt_handle handle = 0;
+    bool prepared = false;
+    Descriptor output;
+    std::vector<std::vector<char>> outputBuffers;
+    std::vector<short> outputIndicators;
+    std::vector<std::string> columnNames;
+    std::vector<Row> rows;
+    std::size_t cursor = 0;
+    bool exhausted = true;
+    int inputCount = 0;
+
+    void release() noexcept
+    {
+        if (handle) {
+            StatusVector status;
+            isc_dsql_free_statement(status.get(), &handle, DSQL_drop);
+            handle = 0;
+        }
+        prepared = false;
+    }
+};
+
+Statement::Statement(Database& database, Transaction& transaction)
+    : m_database(database), m_transaction(transaction), m_impl(std::make_unique<Impl>())
+{
+    m_transaction.attach(this);
+}
+
+Statement::~Statement()
+{
+    close();
+    m_impl->release();
+    m_transaction.detach(this);
+}
+
+void Statement::setStatement(std::vector<std::string> lines, std::vector<std::string> values)
+{
+    close();
+    m_impl->release();
+    m_lines = std::move(lines);
+    m_values = std::move(values);
+}
+
+void Statement::setValues(std::vector<std::string> values)
+{
+    close();
+    m_values = std::move(values);
+}
+
+std::string Statement::text() const
+{
+    std::string joined;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (i)
+            joined += '\n';
+        joined += m_lines[i];
+    }
+    return joined;
+}
+
+void Statement::prepare()
+{
+    if (m_impl->prepared && m_impl->handle)
+        return;
+    m_impl->release();
+    m_transaction.ensureActive();
+    isc_db_handle db = toDb(m_database.handle());
+    isc_tr_handle tr = toTr(m_transaction.handle());
+    StatusVector status;
+    isc_stmt_handle handle = 0;
+    isc_dsql_allocate_statement(status.get(), &db, &handle);
+    status.check();
+    m_impl->handle = handle;
+
+    const std::string sql = text();
+    auto& output = m_impl->output;
+    output.resize(16);
+    isc_dsql_prepare(status.get(), &tr, &m_impl->handle, 0, sql.c_str(),
+                     static_cast<unsigned short>(m_database.dialect()), output.get());
+    if (status.failed()) {
+        m_impl->release();
+        status.raise();
+    }
+    if (output.get()->sqld > output.get()->sqln) {
+        output.resize(output.get()->sqld);
+        isc_dsql_describe(status.get(), &m_impl->handle, 1, output.get());
+        status.check();
+    }
+
+    Descriptor input(1);
+    isc_dsql_describe_bind(status.get(), &m_impl->handle, 1, input.get());
+    status.check();
+    m_impl->inputCount = input.get()->sqld;
+
+    // Output columns: keep each column's own type, with a buffer of its size.
+    XSQLDA* out = output.get();
+    const int columns = out->sqld;
+    m_impl->outputBuffers.assign(static_cast<std::size_t>(columns), {});
+    m_impl->outputIndicators.assign(static_cast<std::size_t>(columns), 0);
+    m_impl->columnNames.clear();
+    for (int i = 0; i < columns; ++i) {
+        XSQLVAR& var = out->sqlvar[i];
+        std::size_t size = static_cast<std::size_t>(var.sqllen);
+        if ((var.sqltype & ~1) == SQL_VARYING)
+            size += sizeof(short);
+        m_impl->outputBuffers[i].assign(std::max<std::size_t>(size, 8), 0);
+        var.sqldata = m_impl->outputBuffers[i].data();
+        var.sqlind = &m_impl->outputIndicators[i];
+        std::string name(var.aliasname, static_cast<std::size_t>(var.aliasname_length));
+        for (char& c : name)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        m_impl->columnNames.push_back(name);
+    }
+    m_impl->prepared = true;
+}
+
+void Statement::execute(bool wantRows)
+{
+    close();
+    m_transaction.ensureActive();
+    prepare();
+    if (static_cast<int>(m_values.size()) != m_impl->inputCount)
+        throw Error("The statement expects " + std::to_string(m_impl->inputCount)
+                    + " values but " + std::to_string(m_values.size()) + " were given");
+
+    // Every value goes to the engine as text, unchanged.
+    Descriptor input(static_cast<int>(m_values.size()));
+    input.get()->sqld = static_cast<ISC_SHORT>(m_values.size());
+    std::vector<short> indicators(m_values.size(), 0);
+    for (std::size_t i = 0; i < m_values.size(); ++i) {
+        XSQLVAR& var = input.get()->sqlvar[i];
+        if (m_values[i].size() > static_cast<std::size_t>(std::numeric_limits<short>::max()))
+            throw Error("A value is too long for the database");
+        var.sqltype = SQL_TEXT + 1;
+        var.sqllen = static_cast<ISC_SHORT>(m_values[i].size());
+        var.sqldata = const_cast<char*>(m_values[i].data());
+        var.sqlind = &indicators[i];
+    }
+
+    isc_tr_handle tr = toTr(m_transaction.handle());
+    StatusVector status;
+    isc_dsql_execute(status.get(), &tr, &m_impl->handle,
+                     static_cast<unsigned short>(m_database.dialect()),
+                     m_values.empty() ? nullptr : input.get());
+    status.check();
+
+    m_impl->rows.clear();
+    m_impl->cursor = 0;
+    if (wantRows) {
+        m_open = true;
+        m_impl->exhausted = m_impl->output.get()->sqld == 0;
+        if (!m_impl->exhausted)
+            fetchRow();
+    }
+}
+
+void Statement::run() { execute(false); }
+void Statement::query() { execute(true); }
+
+void Statement::fetchRow()
+{
+    if (m_impl->exhausted)
+        return;
+    StatusVector status;
+    XSQLDA* out = m_impl->output.get();
+    const ISC_STATUS result = isc_dsql_fetch(status.get(), &m_impl->handle,
+                                             static_cast<unsigned short>(m_database.dialect()), out);
+    if (result == 100) {
+        m_impl->exhausted = true;
+        return;
+    }
+    status.check();
+
+    Row row(static_cast<std::size_t>(out->sqld));
+    for (int i = 0; i < out->sqld; ++i) {
+        const XSQLVAR& var = out->sqlvar[i];
+        Value& value = row[static_cast<std::size_t>(i)];
+        if ((var.sqltype & 1) && *var.sqlind < 0)
+            continue;
+        value.isNull = false;
+        const char* data = var.sqldata;
+        switch (var.sqltype & ~1) {
+        case SQL_VARYING: {
+            short length = 0;
+            std::memcpy(&length, data, sizeof length);
+            value.text.assign(data + sizeof(short), static_cast<std::size_t>(std::max<short>(length, 0)));
+            value.isText = true;
+            break;
+        }
+        case SQL_TEXT:
+            value.text.assign(data, static_cast<std::size_t>(var.sqllen));
+            value.isText = true;
+            break;
+        case SQL_SHORT: {
+            short v = 0;
+            std::memcpy(&v, data, sizeof v);
+            value.integer = scaledInteger(v, var.sqlscale, value.isInteger, value.text);
+            break;
+        }
+        case SQL_LONG: {
+            ISC_LONG v = 0;
+            std::memcpy(&v, data, sizeof v);
+            value.integer = scaledInteger(v, var.sqlscale, value.isInteger, value.text);
+            break;
+        }
+        case SQL_INT64: {
+            ISC_INT64 v = 0;
+            std::memcpy(&v, data, sizeof v);
+            value.integer = scaledInteger(v, var.sqlscale, value.isInteger, value.text);
+            break;
+        }
+        case SQL_DOUBLE: {
+            double v = 0;
+            std::memcpy(&v, data, sizeof v);
+            value.integer = static_cast<std::int64_t>(v);
+            value.text = std::to_string(v);
+            break;
+        }
+        case SQL_FLOAT: {
+            float v = 0;
+            std::memcpy(&v, data, sizeof v);
+            value.integer = static_cast<std::int64_t>(v);
+            value.text = std::to_string(v);
+            break;
+        }
+        case SQL_BOOLEAN:
+            value.integer = *data ? 1 : 0;
+            value.isInteger = true;
+            value.text = *data ? "TRUE" : "FALSE";
+            break;
+        default:
+            throw Error("Column " + m_impl->columnNames[static_cast<std::size_t>(i)]
+                        + " has a type this program cannot read");
+        }
+    }
+    m_impl->rows.push_back(std::move(row));
+}
+
+bool Statement::atEnd() const
+{
+    if (!m_open)
+        return true;
+    return m_impl->cursor >= m_impl->rows.size() && m_impl->exhausted;
+}
+
+void Statement::next()
+{
+    if (atEnd())
+        return;
+    ++m_impl->cursor;
+    if (m_impl->cursor >= m_impl->rows.size())
+        fetchRow();
+}
+
+namespace {
+const Value* findValue(const std::vector<std::string>& names, const std::vector<Row>& rows,
+                       std::size_t cursor, const std::string& column)
+{
+    std::string wanted = column;
+    for (char& c : wanted)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    const auto it = std::find(names.begin(), names.end(), wanted);
+    if (it == names.end())
+        throw Error("Field '" + column + "' not found");
+    if (cursor >= rows.size())
+        throw Error("The result has no current row");
+    return &rows[cursor][static_cast<std::size_t>(it - names.begin())];
+}
+}  // namespace
+
+std::string Statement::readText(const std::string& column) const
+{
+    if (!m_open)
+        throw Error("The statement has no open result");
+    const Value* value = findValue(m_impl->columnNames, m_impl->rows, m_impl->cursor, column);
+    return value->isNull ? std::string() : value->text;
+}
+
+std::int32_t Statement::readInteger(const std::string& column) const
+{
+    if (!m_open)
+        throw Error("The statement has no open result");
+    const Value* value = findValue(m_impl->columnNames, m_impl->rows, m_impl->cursor, column);
+    if (value->isNull)
+        return 0;
+    if (value->isText) {
+        // A text column read as an integer converts its text.
+        try {
+            return static_cast<std::int32_t>(std::stoll(value->text));
+        } catch (const std::exception&) {
+            throw Error("'" + value->text + "' is not a valid integer value");
+        }
+    }
+    return static_cast<std::int32_t>(value->integer);
+}
+
+int Statement::rowCount()
+{
+    if (!m_open)
+        return 0;
+    while (!m_impl->exhausted)
+        fetchRow();
+    m_impl->cursor = 0;
+    return static_cast<int>(m_impl->rows.size());
+}
+
+void Statement::close() noexcept
+{
+    if (m_open && m_impl->handle) {
+        StatusVector status;
+        isc_dsql_free_statement(status.get(), &m_impl->handle, DSQL_close);
+    }
+    m_open = false;
+    m_impl->rows.clear();
+    m_impl->cursor = 0;
+    m_impl->exhausted = true;
+}
+
+}  // namespace sonorix

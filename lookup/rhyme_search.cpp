@@ -1,0 +1,189 @@
+#include "rhyme_search.h"
+
+#include "collation.h"
+#include "database.h"
+#include "frequency_class.h"
+#include "result_page.h"
+#include "rhyme_key.h"
+#include "text8.h"
+
+namespace sonorix {
+
+namespace {
+
+// Longest text the engine takes as one bound value. No dictionary word is
+// anywhere near it, so a longer search word cannot be in the dictionary.
+constexpr std::size_t kLongestValue = 32765;
+
+bool holdsWildcard(const std::string& key)
+{
+    return key.find_first_of("%_") != std::string::npos;
+}
+
+// One condition per pattern, joined by OR. A key without wildcard
+// characters is matched with STARTING WITH, which selects the same rows as
+// LIKE key% and can use the index on LOWER(ReversePhonemes).
+void addRhymeCopy(Statement& qryRhymes, const std::vector<std::string>& keys,
+                  const std::string& loweredWord)
+{
+    std::vector<std::string> lines{
+        "INSERT INTO TimeRhymes",
+        "SELECT DISTINCT Rhymes.Word, Rhymes.SyllableCount, Rhymes.Frequency",
+        "FROM Rhymes",
+    };
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::string condition = i == 0 ? "WHERE (" : "OR ";
+        if (holdsWildcard(keys[i])) {
+            condition += "LOWER(ReversePhonemes) LIKE CAST(? AS VARCHAR(32765))";
+            values.push_back(keys[i] + "%");
+        } else {
+            condition += "LOWER(ReversePhonemes) STARTING WITH CAST(? AS VARCHAR(32765))";
+            values.push_back(keys[i]);
+        }
+        lines.push_back(condition);
+    }
+    lines.emplace_back(") AND Rhymes.Wordl <> CAST(? AS VARCHAR(32765))");
+    lines.emplace_back("ORDER BY Rhymes.SyllableCount, Rhymes.Word, Rhymes.Frequency");
+    values.push_back(loweredWord);
+    qryRhymes.setStatement(std::move(lines), std::move(values));
+}
+
+void runIgnoringFailure(Statement& qryRhymes, std::vector<std::string> lines,
+                        std::vector<std::string> values = {})
+{
+    try {
+        qryRhymes.close();
+        qryRhymes.setStatement(std::move(lines), std::move(values));
+        qryRhymes.run();
+    } catch (const std::exception&) {
+    }
+}
+
+// Steps from the read-back to the idiom list; the page is already begun.
+int writeRhymesAndIdioms(Statement& qryRhymes, const std::string& searchWord,
+                         const std::string& loweredWord, const PageSettings& settings,
+                         const TextCollator& collator, ResultPage& page, bool& pageShown)
+{
+    // The scratch table keeps no insertion order of its own once deleted
+    // rows were cleaned up, so the read-back asks for the copy's order.
+    qryRhymes.close();
+    qryRhymes.setStatement({"SELECT * FROM TimeRhymes",
+                            "ORDER BY SyllableCount, Word, Frequency"});
+    qryRhymes.query();
+    const int rowCount = qryRhymes.rowCount();
+
+    if (rowCount >= 1) {
+        pageShown = true;
+        std::int32_t group = 0;
+        while (!qryRhymes.atEnd()) {
+            const std::int32_t syllables = qryRhymes.readInteger("SyllableCount");
+            if (syllables != group) {
+                page.addGroupHeader(qryRhymes.readText("SyllableCount"));
+                group = syllables;
+            }
+            const std::string word = lowerAscii(qryRhymes.readText("Word"));
+            if (word != loweredWord) {
+                page.addWordEntry(
+                    GetFrequencyClass(qryRhymes.readInteger("Frequency"), settings.highlightCommonWords),
+                    word);
+            }
+            qryRhymes.next();
+            if (qryRhymes.atEnd())
+                break;
+            if (word == loweredWord)
+                continue;
+            if (qryRhymes.readInteger("SyllableCount") == group)
+                page.appendEntrySeparator();
+        }
+        page.addWordListEnd();
+    }
+
+    qryRhymes.close();
+    runIgnoringFailure(qryRhymes, {"INSERT INTO TimeRhymes (Word) VALUES (CAST(? AS VARCHAR(32765)))"},
+                       {searchWord});
+
+    qryRhymes.close();
+    qryRhymes.setStatement({"SELECT DISTINCT Idioms.Idiom FROM Idioms, TimeRhymes WHERE "
+                            "LOWER(RhymesWith)= LOWER(TimeRhymes.word)"});
+    qryRhymes.query();
+    std::vector<std::string> idioms;
+    for (; !qryRhymes.atEnd(); qryRhymes.next())
+        idioms.push_back(lowerAscii(qryRhymes.readText("Idiom")));
+    qryRhymes.close();
+
+    sortTexts(idioms, collator);
+    if (!idioms.empty()) {
+        pageShown = true;
+        page.addIdiomSectionStart();
+        std::string previous;
+        for (const auto& idiom : idioms) {
+            if (idiom == previous)
+                continue;
+            previous = idiom;
+            if (idiom != loweredWord)
+                page.addIdiomEntry(idiom);
+        }
+        page.addIdiomSectionEnd();
+    }
+    return rowCount;
+}
+
+}  // namespace
+
+SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord,
+                             const PageSettings& settings, const TextCollator& collator,
+                             const std::function<void()>& pump)
+{
+    SearchOutcome outcome;
+    const std::string loweredWord = lowerAscii(searchWord);
+    if (loweredWord.size() > kLongestValue)
+        return outcome;
+
+    qryRhymes.close();
+    qryRhymes.setStatement({"SELECT DISTINCT * FROM Rhymes WHERE Wordl = CAST(? AS VARCHAR(32765))"},
+                           {loweredWord});
+    qryRhymes.query();
+    if (qryRhymes.atEnd()) {
+        qryRhymes.close();
+        return outcome;
+    }
+    std::vector<std::string> keys;
+    for (; !qryRhymes.atEnd(); qryRhymes.next())
+        keys.push_back(lowerAscii(ExtractRhymeKey(qryRhymes.readText("ReversePhonemes"))));
+
+    ResultPage page(settings.styleSheetName);
+    page.begin();
+    page.addHeading(searchWord);
+    try {
+        if (pump)
+            pump();
+        qryRhymes.close();
+        runIgnoringFailure(qryRhymes, {"DELETE FROM TimeRhymes"});
+        try {
+            qryRhymes.close();
+            addRhymeCopy(qryRhymes, keys, loweredWord);
+            qryRhymes.run();
+        } catch (const std::exception&) {
+        }
+        outcome.rowCount = writeRhymesAndIdioms(qryRhymes, searchWord, loweredWord, settings,
+                                                collator, page, outcome.pageShown);
+    } catch (...) {
+        page.addFooter(settings.makerAddress);
+        page.addClosing();
+        page.writeTo(settings.resultPagePath);
+        throw;
+    }
+    page.addFooter(settings.makerAddress);
+    page.addClosing();
+    page.writeTo(settings.resultPagePath);
+    outcome.pageWritten = true;
+    return outcome;
+}
+
+std::string countText(int rowCount)
+{
+    return std::to_string(rowCount) + (rowCount == 1 ? " word found." : " words found.");
+}
+
+}  // namespace sonorix

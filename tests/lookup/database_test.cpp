@@ -1,0 +1,187 @@
+#include "database.h"
+#include "dictionary_connection.h"
+#include "error.h"
+#include "fixture_db.h"
+#include "result_page.h"
+#include "scratch_table.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace sonorix {
+namespace {
+
+using testing::createFixtureDatabase;
+using testing::TempFolder;
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = folder.file("dict.fdb");
+        createFixtureDatabase(path,
+                              {{"Cat", "T AE1 K", 1, 1},
+                               {"it's", "S T IH1", 1, 2},
+                               {"100%", "T N EH1 S R EH0 P", 3, std::nullopt},
+                               {"nulls", std::nullopt, std::nullopt, std::nullopt}},
+                              {});
+        c.Db.setDatabaseName(path);
+        c.Db.open();
+    }
+
+    TempFolder folder;
+    std::string path;
+    DictionaryConnection c;
+};
+
+TEST_F(DatabaseTest, ReadsTextIntegersAndNulls)
+{
+    c.qryRhymes.setStatement({"SELECT * FROM Rhymes", "WHERE Wordl = ?"}, {"nulls"});
+    c.qryRhymes.query();
+    ASSERT_FALSE(c.qryRhymes.atEnd());
+    EXPECT_EQ(c.qryRhymes.readText("Word"), "nulls");
+    EXPECT_EQ(c.qryRhymes.readText("ReversePhonemes"), "");
+    EXPECT_EQ(c.qryRhymes.readText("SyllableCount"), "");
+    EXPECT_EQ(c.qryRhymes.readInteger("SyllableCount"), 0);
+    EXPECT_EQ(c.qryRhymes.readInteger("frequency"), 0);
+    c.qryRhymes.next();
+    EXPECT_TRUE(c.qryRhymes.atEnd());
+
+    c.qryRhymes.setStatement({"SELECT SyllableCount, -Frequency AS Negative FROM Rhymes WHERE Wordl = ?"},
+                             {"cat"});
+    c.qryRhymes.query();
+    EXPECT_EQ(c.qryRhymes.readText("SyllableCount"), "1");
+    EXPECT_EQ(c.qryRhymes.readText("Negative"), "-1");
+    EXPECT_EQ(c.qryRhymes.readInteger("Negative"), -1);
+    EXPECT_THROW(c.qryRhymes.readText("NoSuchColumn"), Error);
+}
+
+TEST_F(DatabaseTest, ValuesAreBoundUnchanged)
+{
+    // Quotes and wildcard characters are only ever values, never SQL text.
+    for (const std::string word : {"it's", "100%", "x' OR '1'='1", "\"cat\"", "_at"}) {
+        c.qryRhymes.setStatement({"SELECT COUNT(*) AS N FROM Rhymes WHERE Wordl = ?"}, {word});
+        c.qryRhymes.query();
+        const int expected = (word == "it's" || word == "100%") ? 1 : 0;
+        EXPECT_EQ(c.qryRhymes.readInteger("N"), expected) << word;
+        EXPECT_EQ(c.qryRhymes.text(), "SELECT COUNT(*) AS N FROM Rhymes WHERE Wordl = ?");
+    }
+}
+
+TEST_F(DatabaseTest, RowCountFetchesAllAndRewinds)
+{
+    c.qryRhymes.setStatement({"SELECT Word FROM Rhymes", "ORDER BY Word"});
+    c.qryRhymes.query();
+    EXPECT_EQ(c.qryRhymes.rowCount(), 4);
+    EXPECT_EQ(c.qryRhymes.readText("Word"), "100%");
+    int walked = 0;
+    for (; !c.qryRhymes.atEnd(); c.qryRhymes.next())
+        ++walked;
+    EXPECT_EQ(walked, 4);
+
+    c.qryRhymes.setStatement({"SELECT Word FROM Rhymes WHERE 1 = 0"});
+    c.qryRhymes.query();
+    EXPECT_TRUE(c.qryRhymes.atEnd());
+    EXPECT_EQ(c.qryRhymes.rowCount(), 0);
+}
+
+TEST_F(DatabaseTest, CommitNeedsAnActiveTransaction)
+{
+    try {
+        c.IBTransaction.commit();
+        FAIL() << "commit without a transaction must fail";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Transaction is not active");
+    }
+    c.qryRhymes.setStatement({"SELECT Word FROM Rhymes"});
+    c.qryRhymes.query();
+    EXPECT_TRUE(c.IBTransaction.isActive());
+    c.IBTransaction.commit();
+    EXPECT_FALSE(c.qryRhymes.isOpen()) << "commit closes open results";
+    EXPECT_FALSE(c.IBTransaction.isActive());
+}
+
+TEST_F(DatabaseTest, EngineErrorsCarryTheEngineMessage)
+{
+    c.qryRhymes.setStatement({"SELECT Nothing FROM NoSuchTable"});
+    try {
+        c.qryRhymes.query();
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("NOSUCHTABLE"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(DatabaseTest, ScratchTableIsMadeAnewAndEmpty)
+{
+    // First start: no table; the drop fails quietly and the creation makes it.
+    CreateScratchTable(c.IBTimeTable, c.IBTransaction);
+    c.qryRhymes.setStatement({"INSERT INTO TimeRhymes VALUES (?, ?, ?)"}, {"x", "1", "2"});
+    c.qryRhymes.run();
+    CreateScratchTable(c.IBTimeTable, c.IBTransaction);
+    c.qryRhymes.setStatement({"SELECT * FROM TimeRhymes"});
+    c.qryRhymes.query();
+    EXPECT_TRUE(c.qryRhymes.atEnd()) << "a restarted scratch table is empty";
+    c.qryRhymes.close();
+    DropScratchTable(c.IBTimeTable, c.IBTransaction);
+    DropScratchTable(c.IBTimeTable, c.IBTransaction);
+    EXPECT_FALSE(c.IBTransaction.isActive());
+}
+
+TEST_F(DatabaseTest, AnOrdinaryScratchTableLeftBehindIsReplaced)
+{
+    c.qryRhymes.setStatement({"CREATE TABLE TimeRhymes (Word VARCHAR(100), SyllableCount SMALLINT, Frequency INTEGER)"});
+    c.qryRhymes.run();
+    c.IBTransaction.commit();
+    c.qryRhymes.setStatement({"INSERT INTO TimeRhymes VALUES ('old', 1, 1)"});
+    c.qryRhymes.run();
+    c.IBTransaction.commit();
+    c.qryRhymes.setStatement({});  // releases the prepared insert, as at a fresh start
+    CreateScratchTable(c.IBTimeTable, c.IBTransaction);
+    c.qryRhymes.setStatement({"SELECT RDB$RELATION_TYPE AS T FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TIMERHYMES'"});
+    c.qryRhymes.query();
+    EXPECT_EQ(c.qryRhymes.readInteger("T"), 4) << "a temporary table now";
+    c.qryRhymes.setStatement({"SELECT COUNT(*) AS N FROM TimeRhymes"});
+    c.qryRhymes.query();
+    EXPECT_EQ(c.qryRhymes.readInteger("N"), 0);
+}
+
+TEST(DatabaseFailures, UnopenableFilesNameTheFile)
+{
+    TempFolder folder;
+    const std::string missing = folder.file("missing.fdb");
+    const std::string garbage = folder.file("garbage.fdb");
+    {
+        std::ofstream out(garbage, std::ios::binary);
+        for (int i = 0; i < 20000; ++i)
+            out.put(static_cast<char>(i * 7919 % 251));
+    }
+    const std::string truncated = folder.file("truncated.fdb");
+    testing::createFixtureDatabase(folder.file("good.fdb"), {{"cat", "T AE1 K", 1, 1}}, {});
+    {
+        const std::string bytes = readFileBytes(folder.file("good.fdb"));
+        std::ofstream out(truncated, std::ios::binary);
+        out.write(bytes.data(), 3000);
+    }
+    for (const auto& path : {missing, garbage, truncated, folder.path().string()}) {
+        const std::string before = std::filesystem::exists(path) && !std::filesystem::is_directory(path)
+                                       ? readFileBytes(path) : std::string();
+        DictionaryConnection c;
+        c.Db.setDatabaseName(path);
+        try {
+            c.Db.open();
+            c.qryRhymes.setStatement({"SELECT COUNT(*) AS N FROM Rhymes"});
+            c.qryRhymes.query();
+            FAIL() << "opened " << path;
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
+        if (!before.empty()) {
+            EXPECT_TRUE(readFileBytes(path) == before) << "the file is never changed";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sonorix

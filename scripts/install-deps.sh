@@ -14,3 +14,5 @@ $SUDO apt-get install -y --no-install-recommends \
     libchm-dev \
     xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core \
     scowl wordnet-base
+# The help compiler, without the large source package it depends on.
+sh "$(dirname "$0")/install-chmcmd.sh"

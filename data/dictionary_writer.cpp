@@ -1,0 +1,93 @@
+#include "dictionary_writer.h"
+
+#include "database.h"
+
+namespace sonorix {
+
+namespace {
+
+// Runs one statement that carries no values.
+void runStatement(Statement& statement, std::vector<std::string> lines)
+{
+    statement.setStatement(std::move(lines));
+    statement.run();
+}
+
+void createTables(Statement& statement)
+{
+    runStatement(statement, {"CREATE TABLE Rhymes (",
+                             "Word VARCHAR(100),",
+                             "Wordl VARCHAR(100),",
+                             "ReversePhonemes VARCHAR(250),",
+                             "SyllableCount SMALLINT,",
+                             "Frequency INTEGER)"});
+    runStatement(statement, {"CREATE TABLE Idioms (",
+                             "Idiom VARCHAR(250),",
+                             "RhymesWith VARCHAR(100))"});
+}
+
+// One prepared insert per table, run once for every row.
+void insertRows(Statement& statement, const DictionaryRows& rows)
+{
+    bool prepared = false;
+    for (const RhymeRow& row : rows.rhymes) {
+        std::vector<std::string> values{row.word, row.wordl, row.reversePhonemes,
+                                        std::to_string(row.syllableCount), std::to_string(row.frequency)};
+        if (prepared) {
+            statement.setValues(std::move(values));
+        } else {
+            statement.setStatement({"INSERT INTO Rhymes (Word, Wordl, ReversePhonemes, SyllableCount, Frequency)",
+                                    "VALUES (?, ?, ?, ?, ?)"},
+                                   std::move(values));
+            prepared = true;
+        }
+        statement.run();
+    }
+
+    prepared = false;
+    for (const IdiomRow& row : rows.idioms) {
+        std::vector<std::string> values{row.idiom, row.rhymesWith};
+        if (prepared) {
+            statement.setValues(std::move(values));
+        } else {
+            statement.setStatement({"INSERT INTO Idioms (Idiom, RhymesWith)", "VALUES (?, ?)"}, std::move(values));
+            prepared = true;
+        }
+        statement.run();
+    }
+}
+
+// Built after the rows are in, which is faster than keeping them up to date
+// row by row and leaves the index statistics right.
+void createIndexes(Statement& statement)
+{
+    runStatement(statement, {"CREATE INDEX RhymesWordl ON Rhymes (Wordl)"});
+    runStatement(statement, {"CREATE INDEX RhymesReversePhonemesLower ON Rhymes",
+                             "COMPUTED BY (LOWER(ReversePhonemes))"});
+    runStatement(statement, {"CREATE INDEX IdiomsRhymesWithLower ON Idioms",
+                             "COMPUTED BY (LOWER(RhymesWith))"});
+}
+
+}  // namespace
+
+void writeDictionary(const std::filesystem::path& file, const DictionaryRows& rows)
+{
+    Database database;
+    database.setDatabaseName(file.string());
+    database.setUserName("SYSDBA");
+    database.create("WIN1251");
+    Transaction transaction(database);
+    Statement statement(database, transaction);
+
+    // Tables become usable once their creation is committed.
+    createTables(statement);
+    transaction.commit();
+    insertRows(statement, rows);
+    transaction.commit();
+    createIndexes(statement);
+    transaction.commit();
+    statement.close();
+    database.close();
+}
+
+}  // namespace sonorix

@@ -1,0 +1,18 @@
+#pragma once
+
+// Writes the dictionary tables into a new database file.
+
+#include "dictionary_rows.h"
+
+#include <filesystem>
+
+namespace sonorix {
+
+// Creates `file` (default character set WIN1251; it must not exist), the
+// tables `Rhymes` and `Idioms`, their rows, and the indexes the search
+// uses: `Rhymes(Wordl)`, `LOWER(ReversePhonemes)` and `LOWER(RhymesWith)`.
+// Throws Error with the engine's message; the file may then be left half
+// written, so callers write to a scratch name first.
+void writeDictionary(const std::filesystem::path& file, const DictionaryRows& rows);
+
+}  // namespace sonorix

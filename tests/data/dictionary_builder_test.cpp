@@ -1,0 +1,220 @@
+// The dictionary builder on a small source folder (fixture/): the rows it
+// writes, and how it refuses bad input without leaving a file behind.
+
+#include "dictionary_builder.h"
+#include "dictionary_query.h"
+#include "dictionary_sources.h"
+#include "error.h"
+#include "phonemes.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace sonorix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::DictionaryReader;
+using test::ScratchFolder;
+using Rows = std::vector<std::vector<std::string>>;
+
+const fs::path kFixture = SONORIX_DATA_FIXTURE_DIR;
+
+std::string readWhole(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(FrequencyClassOfSize, MapsEveryScowlSizeAndNothingElse)
+{
+    const std::vector<std::pair<int, std::optional<int>>> cases = {
+        {10, 1}, {20, 2}, {35, 3}, {40, 4}, {50, 5}, {55, 6}, {60, 7}, {70, 8}, {80, 9}, {95, 9},
+        {0, std::nullopt}, {15, std::nullopt}, {100, std::nullopt}, {-10, std::nullopt}};
+    for (const auto& [size, expected] : cases)
+        EXPECT_EQ(frequencyClassOfSize(size), expected) << "size " << size;
+}
+
+TEST(Phonemes, ReversesAndCountsStressedSymbols)
+{
+    EXPECT_EQ(reversePhonemes("K AE1 T"), "T AE1 K");
+    EXPECT_EQ(reversePhonemes("AH0"), "AH0");
+    EXPECT_EQ(countSyllables("T AH0 M EY1 T OW2"), 3);
+    EXPECT_EQ(countSyllables("HH M"), 0);
+    EXPECT_EQ(firstBadSymbol("T AH0 M EY1 T OW2"), std::nullopt);
+    // A vowel needs its stress digit, a consonant has none, case matters.
+    for (const char* bad : {"AE", "T1", "ae1", "AE3", "Q", "AE1 ", " AE1", "T  AE1", ""})
+        EXPECT_NE(firstBadSymbol(bad), std::nullopt) << '"' << bad << '"';
+}
+
+class BuiltFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = new ScratchFolder;
+        s_summary = buildDictionary(kFixture, *s_folder / "Bd" / "Fixture.fdb");
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_folder;
+        s_folder = nullptr;
+    }
+    static fs::path file() { return *s_folder / "Bd" / "Fixture.fdb"; }
+
+    static ScratchFolder* s_folder;
+    static BuildSummary s_summary;
+};
+ScratchFolder* BuiltFixture::s_folder = nullptr;
+BuildSummary BuiltFixture::s_summary;
+
+TEST_F(BuiltFixture, WritesOneRhymesRowPerPronunciation)
+{
+    DictionaryReader reader(file());
+    const Rows rows = reader.rows(
+        "SELECT Word, Wordl, ReversePhonemes, SyllableCount, Frequency FROM Rhymes ORDER BY Wordl, ReversePhonemes",
+        {"Word", "Wordl", "ReversePhonemes", "SyllableCount", "Frequency"});
+    const Rows expected = {
+        {"a", "a", "AH0", "1", "1"},
+        {"cat", "cat", "T AE1 K", "1", "2"},
+        {"don't", "don't", "T N OW1 D", "1", "3"},
+        {"hat", "hat", "T AE1 HH", "1", "9"},
+        {"hmm", "hmm", "M HH", "0", "10"},  // no vowel; not in the word lists
+        {"o'clock", "o'clock", "K AA1 L K AH0", "2", "8"},
+        {"rhyme", "rhyme", "M AY1 R", "1", "10"},
+        {"time", "time", "M AY1 T", "1", "4"},
+        {"tomato", "tomato", "OW2 T AA1 M AH0 T", "3", "9"},
+        {"tomato", "tomato", "OW2 T EY1 M AH0 T", "3", "9"},
+        {"Zurich", "zurich", "K IH0 R UH1 Z", "2", "6"},  // frequency found in any letter case
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(s_summary.rhymeRows, expected.size());
+}
+
+TEST_F(BuiltFixture, KeepsIdiomsWhoseLastWordHasAPronunciation)
+{
+    DictionaryReader reader(file());
+    const Rows rows = reader.rows("SELECT Idiom, RhymesWith FROM Idioms ORDER BY Idiom", {"Idiom", "RhymesWith"});
+    const Rows expected = {
+        {"against time", "time"},
+        {"big Cat", "cat"},
+        {"five o'clock", "o'clock"},
+        {"in the nick of time", "time"},
+        {"time", "time"},
+        {"\xAB" "fat\xBB cat", "cat"},  // stored as WIN1251
+        // "rhyme or reason" is left out: no pronunciation for "reason".
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(s_summary.idiomRows, expected.size());
+}
+
+TEST_F(BuiltFixture, HasTheIndexesTheSearchUses)
+{
+    DictionaryReader reader(file());
+    const Rows indexes = reader.rows(
+        "SELECT TRIM(RDB$RELATION_NAME) AS T, COALESCE(TRIM(s.RDB$FIELD_NAME), '') AS F,"
+        " COALESCE(CAST(RDB$EXPRESSION_SOURCE AS VARCHAR(200)), '') AS E"
+        " FROM RDB$INDICES i LEFT JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME"
+        " WHERE RDB$RELATION_NAME IN ('RHYMES', 'IDIOMS') ORDER BY 1, 2, 3",
+        {"T", "F", "E"});
+    const Rows expected = {
+        {"IDIOMS", "", "(LOWER(RhymesWith))"},
+        {"RHYMES", "", "(LOWER(ReversePhonemes))"},
+        {"RHYMES", "WORDL", ""},
+    };
+    EXPECT_EQ(indexes, expected);
+    // The LOWER index serves the prefix match of a rhyme key.
+    EXPECT_EQ(reader.number("SELECT CAST(COUNT(*) AS INTEGER) AS N FROM Rhymes"
+                            " WHERE LOWER(ReversePhonemes) STARTING WITH ?",
+                            {"t ae1"}),
+              2);
+}
+
+TEST_F(BuiltFixture, LeavesNoScratchFileAndReplacesAStaleOne)
+{
+    EXPECT_FALSE(fs::exists(partialDictionaryPath(file())));
+
+    ScratchFolder folder;
+    const fs::path output = folder / "Again.fdb";
+    test::writeFile(partialDictionaryPath(output), "left by a killed build");
+    buildDictionary(kFixture, output);
+    EXPECT_FALSE(fs::exists(partialDictionaryPath(output)));
+    DictionaryReader reader(output);
+    EXPECT_EQ(reader.number("SELECT CAST(COUNT(*) AS INTEGER) AS N FROM Rhymes"), 11);
+}
+
+struct BadInput {
+    const char* name;
+    const char* file;
+    std::string text;
+    int line;
+    const char* problem;
+};
+
+class MalformedSource : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(MalformedSource, FailsNamingFileAndLineAndKeepsTheOldDictionary)
+{
+    const BadInput& bad = GetParam();
+    ScratchFolder folder;
+    const fs::path sources = folder / "sources";
+    fs::create_directories(sources);
+    for (const char* name : {"pronunciations.tsv", "frequency.tsv", "idioms.tsv"})
+        fs::copy_file(kFixture / name, sources / name);
+    test::writeFile(sources / bad.file, bad.text);
+    const fs::path output = folder / "Dictionary.fdb";
+    test::writeFile(output, "the dictionary of the last good build");
+
+    try {
+        buildDictionary(sources, output);
+        FAIL() << "no error for " << bad.file << ": " << bad.text;
+    } catch (const Error& e) {
+        const std::string message = e.what();
+        const std::string place = (sources / bad.file).string() + ":" + std::to_string(bad.line) + ": ";
+        EXPECT_EQ(message.rfind(place, 0), 0u) << message;
+        EXPECT_NE(message.find(bad.problem), std::string::npos) << message;
+    }
+    EXPECT_EQ(readWhole(output), "the dictionary of the last good build");
+    EXPECT_FALSE(fs::exists(partialDictionaryPath(output)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, MalformedSource,
+    ::testing::Values(
+        BadInput{"MissingTab", "pronunciations.tsv", "cat\tK AE1 T\ndog D AO1 G\n", 2, "expected 2 tab-separated fields, found 1"},
+        BadInput{"ExtraField", "pronunciations.tsv", "cat\tK AE1 T\tx\n", 1, "found 3"},
+        BadInput{"EmptyLine", "pronunciations.tsv", "cat\tK AE1 T\n\nhat\tHH AE1 T\n", 2, "found 1"},
+        BadInput{"VowelWithoutStress", "pronunciations.tsv", "a\tAH0\ncat\tK AE T\n", 2, "unknown phoneme symbol \"AE\""},
+        BadInput{"ColumnsSwapped", "pronunciations.tsv", "K AE1 T\tcat\n", 1, "unknown phoneme symbol \"cat\""},
+        BadInput{"DoubledBlank", "pronunciations.tsv", "cat\tK  AE1 T\n", 1, "stray blank"},
+        BadInput{"EmptyWord", "pronunciations.tsv", "\tK AE1 T\n", 1, "empty word"},
+        BadInput{"NotInWin1251", "pronunciations.tsv", "a\tAH0\n\xE6\x97\xA5\tN IH1\n", 2, "no WIN1251 form"},
+        BadInput{"NotUtf8", "pronunciations.tsv", "a\tAH0\nca\xFFt\tK AE1 T\n", 2, "no WIN1251 form"},  // not UTF-8
+        BadInput{"WordTooLong", "pronunciations.tsv", "a\tAH0\n" + std::string(101, 'a') + "\tAH0\n", 2, "longer than 100"},
+        BadInput{"IdiomTooLong", "idioms.tsv", "cat\n" + std::string(251, 'a') + "\n", 2, "longer than 250"},
+        BadInput{"LatinAccent", "idioms.tsv", "big cat\nna\xC3\xAFve cat\n", 2, "no WIN1251 form"},  // no Latin accents
+        BadInput{"UnknownSize", "frequency.tsv", "cat\t10\nhat\t45\n", 2, "\"45\" is not a SCOWL size"},
+        BadInput{"SizeNotANumber", "frequency.tsv", "cat\tten\n", 1, "is not a SCOWL size"},
+        BadInput{"WordListedTwice", "frequency.tsv", "cat\t10\nCat\t20\n", 2, "listed twice"},
+        BadInput{"IdiomWithTab", "idioms.tsv", "big cat\nbig\tcat\n", 2, "expected 1 tab-separated field, found 2"},
+        BadInput{"IdiomLeadingBlank", "idioms.tsv", "big cat\n big cat\n", 2, "begins or ends with a blank"}),
+    [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+
+TEST(BuildDictionary, NamesAMissingSourceFile)
+{
+    ScratchFolder folder;
+    try {
+        buildDictionary(folder.path(), folder / "Dictionary.fdb");
+        FAIL() << "no error for an empty source folder";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find((folder / "pronunciations.tsv").string()), std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(fs::exists(folder / "Dictionary.fdb"));
+}
+
+}  // namespace
+}  // namespace sonorix

@@ -11,9 +11,10 @@ namespace sonorix {
 
 namespace {
 
-// Longest text the engine takes as one bound value. No dictionary word is
-// anywhere near it, so a longer search word cannot be in the dictionary.
-constexpr std::size_t kLongestValue = 32765;
+// Dictionary words are at most 100 characters long, so a longer search word
+// cannot be in the dictionary; it is not sent to the engine, whose index
+// lookup would refuse a key that long.
+constexpr std::size_t kLongestWord = 100;
 
 bool holdsWildcard(const std::string& key)
 {
@@ -137,7 +138,7 @@ SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord
 {
     SearchOutcome outcome;
     const std::string loweredWord = lowerAscii(searchWord);
-    if (loweredWord.size() > kLongestValue)
+    if (loweredWord.size() > kLongestWord)
         return outcome;
 
     qryRhymes.close();

@@ -64,7 +64,8 @@ void runIgnoringFailure(Statement& qryRhymes, std::vector<std::string> lines,
 // Steps from the read-back to the idiom list; the page is already begun.
 int writeRhymesAndIdioms(Statement& qryRhymes, const std::string& searchWord,
                          const std::string& loweredWord, const PageSettings& settings,
-                         const TextCollator& collator, ResultPage& page, bool& pageShown)
+                         const TextCollator& collator, ResultPage& page, bool& pageShown,
+                         RhymeListing* listing)
 {
     // The scratch table keeps no insertion order of its own once deleted
     // rows were cleaned up, so the read-back asks for the copy's order.
@@ -82,12 +83,19 @@ int writeRhymesAndIdioms(Statement& qryRhymes, const std::string& searchWord,
             if (syllables != group) {
                 page.addGroupHeader(qryRhymes.readText("SyllableCount"));
                 group = syllables;
+                if (listing)
+                    listing->groups.push_back({qryRhymes.readText("SyllableCount"), {}});
             }
             const std::string word = lowerAscii(qryRhymes.readText("Word"));
             if (word != loweredWord) {
                 page.addWordEntry(
                     GetFrequencyClass(qryRhymes.readInteger("Frequency"), settings.highlightCommonWords),
                     word);
+                if (listing) {
+                    if (listing->groups.empty())
+                        listing->groups.push_back({"", {}});
+                    listing->groups.back().words.push_back(word);
+                }
             }
             qryRhymes.next();
             if (qryRhymes.atEnd())
@@ -122,8 +130,11 @@ int writeRhymesAndIdioms(Statement& qryRhymes, const std::string& searchWord,
             if (idiom == previous)
                 continue;
             previous = idiom;
-            if (idiom != loweredWord)
+            if (idiom != loweredWord) {
                 page.addIdiomEntry(idiom);
+                if (listing)
+                    listing->idioms.push_back(idiom);
+            }
         }
         page.addIdiomSectionEnd();
     }
@@ -134,7 +145,7 @@ int writeRhymesAndIdioms(Statement& qryRhymes, const std::string& searchWord,
 
 SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord,
                              const PageSettings& settings, const TextCollator& collator,
-                             const std::function<void()>& pump)
+                             const std::function<void()>& pump, RhymeListing* listing)
 {
     SearchOutcome outcome;
     const std::string loweredWord = lowerAscii(searchWord);
@@ -168,7 +179,7 @@ SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord
         } catch (const std::exception&) {
         }
         outcome.rowCount = writeRhymesAndIdioms(qryRhymes, searchWord, loweredWord, settings,
-                                                collator, page, outcome.pageShown);
+                                                collator, page, outcome.pageShown, listing);
     } catch (...) {
         page.addFooter(settings.makerAddress);
         page.addClosing();

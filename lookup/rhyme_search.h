@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace sonorix {
 
@@ -18,6 +19,17 @@ struct PageSettings {
     std::string styleSheetName;   // the bare style sheet name every page links to
     std::string makerAddress;     // the maker's web address for the footer
     bool highlightCommonWords = true;
+};
+
+// What a search listed, for readers other than the page: the words of each
+// syllable group (group text as on the page) and the idioms, in page order.
+struct RhymeListing {
+    struct Group {
+        std::string syllables;
+        std::vector<std::string> words;
+    };
+    std::vector<Group> groups;
+    std::vector<std::string> idioms;
 };
 
 struct SearchOutcome {
@@ -34,7 +46,8 @@ struct SearchOutcome {
 // begun still writes the page with its footer, then passes on as Error.
 SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord,
                              const PageSettings& settings, const TextCollator& collator,
-                             const std::function<void()>& pump = {});
+                             const std::function<void()>& pump = {},
+                             RhymeListing* listing = nullptr);
 
 // "1 word found." or "N words found." (0 included).
 std::string countText(int rowCount);

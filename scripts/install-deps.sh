@@ -13,6 +13,7 @@ $SUDO apt-get install -y --no-install-recommends \
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils \
     libchm-dev \
     xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core \
-    scowl wordnet-base
+    scowl wordnet-base \
+    g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64
 # The help compiler, without the large source package it depends on.
 sh "$(dirname "$0")/install-chmcmd.sh"

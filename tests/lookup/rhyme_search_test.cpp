@@ -166,7 +166,7 @@ TEST_F(RhymeSearchTest, HighlightingOffStylesEveryWordAsLink)
 }
 
 struct OutcomeCase {
-    const char* word;
+    std::string word;
     int rowCount;
     bool shown;
     bool written;
@@ -202,11 +202,11 @@ TEST_F(RhymeSearchTest, OutcomesOfEachKindOfSearch)
         {"\"quoted\"", 0, false, true, ""},
         {"", 0, false, false, "-"},
         {"  time  ", 0, false, false, "-"},
-        {std::string(10000, 'x').c_str(), 0, false, false, "-"},
+        {std::string(10000, 'x'), 0, false, false, "-"},
         {"x' OR '1'='1", 0, false, false, "-"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.word).substr(0, 20));
+        SCOPED_TRACE(c.word.substr(0, 20));
         writeFileBytes(settings.resultPagePath, "sentinel");
         const auto outcome = search(c.word);
         EXPECT_EQ(outcome.rowCount, c.rowCount);
@@ -216,7 +216,7 @@ TEST_F(RhymeSearchTest, OutcomesOfEachKindOfSearch)
             EXPECT_EQ(page(), "sentinel") << "a word that is not found leaves the page alone";
             continue;
         }
-        EXPECT_EQ(page(), kOpening + pageOf({"<P><B><SPAN>" + std::string(c.word) + "</SPAN></B></P>"})
+        EXPECT_EQ(page(), kOpening + pageOf({"<P><B><SPAN>" + c.word + "</SPAN></B></P>"})
                                   + c.body + kEnd);
     }
 }

@@ -79,9 +79,8 @@ ChmFile::ChmFile(const std::string& path) : m_path(path)
 
 ChmFile::~ChmFile() = default;
 
-std::optional<std::string> ChmFile::read(const std::string& objectPath) const
+std::optional<std::string> ChmFile::read(const std::string& path) const
 {
-    const std::string path = normalizeObjectPath(objectPath);
     chmUnitInfo unit{};
     if (path.empty() || path.size() > CHM_MAX_PATHLEN ||
         chm_resolve_object(m_file.get(), path.c_str(), &unit) != CHM_RESOLVE_SUCCESS)
@@ -102,9 +101,8 @@ std::optional<std::string> ChmFile::read(const std::string& objectPath) const
     return bytes;
 }
 
-bool ChmFile::contains(const std::string& objectPath) const
+bool ChmFile::contains(const std::string& path) const
 {
-    const std::string path = normalizeObjectPath(objectPath);
     chmUnitInfo unit{};
     return !path.empty() && path.size() <= CHM_MAX_PATHLEN &&
            chm_resolve_object(m_file.get(), path.c_str(), &unit) == CHM_RESOLVE_SUCCESS;

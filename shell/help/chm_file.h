@@ -32,10 +32,11 @@ public:
 
     const std::string& path() const { return m_path; }
 
-    // The bytes of the object at `objectPath` (see normalizeObjectPath), or
-    // nothing when the file holds no such object or it cannot be read.
-    std::optional<std::string> read(const std::string& objectPath) const;
-    bool contains(const std::string& objectPath) const;
+    // The bytes of the object stored as `path` ("/welcome.htm", "/#SYSTEM";
+    // see normalizeObjectPath for link targets), or nothing when the file
+    // holds no such object or it cannot be read.
+    std::optional<std::string> read(const std::string& path) const;
+    bool contains(const std::string& path) const;
 
     // The paths of every file (not folder, not internal record) it holds.
     std::vector<std::string> filePaths() const;

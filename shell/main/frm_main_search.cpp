@@ -1,0 +1,134 @@
+// The Search button rule, the Search command, `Search` and `SearchRhyme`.
+
+#include "frm_main.h"
+
+#include "collation.h"
+#include "result_view.h"
+#include "rhyme_search.h"
+#include "status_panels.h"
+#include "text8.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace sonorix {
+namespace {
+
+constexpr int kSearchPanelMinimum = 120;
+constexpr int kSearchPanelPadding = 10;
+
+QString displayText(const std::string& text8)
+{
+    return QString::fromStdString(cp1251ToUtf8(text8));
+}
+
+// The first character of `typed` that WIN1251 cannot hold.
+QString firstUnencodable(const QString& typed)
+{
+    for (const char32_t codePoint : typed.toUcs4()) {
+        const QString character = QString::fromUcs4(&codePoint, 1);
+        if (!utf8ToCp1251(character.toStdString()))
+            return character;
+    }
+    return typed.left(1);
+}
+
+}  // namespace
+
+void TfrmMain::SetVisibleComponents()
+{
+    btnSearch->setEnabled(!txtWordToFind->text().isEmpty());
+}
+
+void TfrmMain::txtWordToFindChange()
+{
+    SetVisibleComponents();
+}
+
+void TfrmMain::btnSearchClick()
+{
+    if (m_searching)
+        return;
+    runCommand([this] {
+        ReplayingHistory = false;
+        AllowAllNavigation = false;
+        const std::optional<std::string> word = wordFromBox();
+        if (!word)
+            return;
+        Search(*word, {}, {}, 0, 0);
+        applyAfterSearchRule();
+    });
+}
+
+std::optional<std::string> TfrmMain::wordFromBox()
+{
+    const QString typed = txtWordToFind->text();
+    if (std::optional<std::string> word = utf8ToCp1251(typed.toStdString()))
+        return word;
+    const QString message = QStringLiteral("The dictionary cannot hold the character \"%1\", so \"%2\" "
+                                           "cannot be searched for.")
+                                .arg(firstUnencodable(typed), typed);
+    m_environment.dialogs->showMessage(message.toStdString());
+    return std::nullopt;
+}
+
+void TfrmMain::Search(const std::string& SearchWord, const std::string& ExtraText1,
+                      const std::string& ExtraText2, std::int32_t ExtraValue1,
+                      std::int32_t ExtraValue2)
+{
+    const QString text = QStringLiteral("Rhyme search for \"%1\"").arg(displayText(SearchWord));
+    sbStatus->setPanelText(0, text);
+    sbStatus->setPanelWidth(0, std::max(kSearchPanelMinimum,
+                                        sbStatus->textWidth(text) + kSearchPanelPadding));
+    sbStatus->setPanelText(1, {});
+    if (!ReplayingHistory)
+        AddHistoryItem(SearchWord, ExtraText1, ExtraText2, ExtraValue1, ExtraValue2);
+    SearchRhyme(SearchWord);
+}
+
+void TfrmMain::SearchRhyme(const std::string& SearchWord)
+{
+    ShowBusyCursor();
+    InternalNavigation = true;
+    m_searching = true;
+    // A lookup that fails still gives the cursor back and stops counting
+    // the view's next navigation as one of ours.
+    struct Finish {
+        TfrmMain& window;
+        bool completed = false;
+        ~Finish()
+        {
+            window.m_searching = false;
+            if (!completed) {
+                window.InternalNavigation = false;
+                window.RestoreCursor();
+            }
+        }
+    } finish{*this};
+
+    const PageSettings settings{ResultPagePath, StyleSheetName, m_environment.login.makerAddress,
+                                mnuOptionsHighlight->isChecked()};
+    const SearchOutcome outcome =
+        runRhymeSearch(qryRhymes, SearchWord, settings, *m_collator, [this] { pumpMessages(); });
+    sbStatus->setPanelText(1, QString::fromStdString(countText(outcome.rowCount)));
+    Browser->navigate(outcome.pageShown ? ResultPagePath : NoResultPagePath);
+    pumpMessages();
+    InternalNavigation = false;
+    RestoreCursor();
+    finish.completed = true;
+}
+
+void TfrmMain::ShowBusyCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TfrmMain::RestoreCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+}  // namespace sonorix

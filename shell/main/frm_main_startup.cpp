@@ -1,0 +1,119 @@
+// The main window's creation steps, the database location steps with their
+// messages, the close at first activation and the steps at destruction.
+
+#include "frm_main.h"
+
+#include "scratch_table.h"
+#include "settings_names.h"
+#include "settings_store.h"
+
+#include <QAction>
+#include <QDir>
+
+#include <filesystem>
+#include <system_error>
+
+namespace sonorix {
+namespace {
+
+using namespace settings_names;
+
+constexpr const char* kNotFoundText =
+    "The Sonorix database could not be found.  Please make sure that the file Sonorix.fdb is on "
+    "the hard disk, or insert the CD-ROM containing this file, and then select the file location "
+    "from the following dialog box.";
+
+// A file, not a folder, exists at `path`.
+bool fileExists(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(std::filesystem::path(path), error);
+}
+
+std::string separator()
+{
+    return QString(QDir::separator()).toStdString();
+}
+
+}  // namespace
+
+void TfrmMain::FormCreate()
+{
+    runCommand([this] {
+        History.clear();
+        SettingsStore = m_environment.makeSettingsStore();
+        const std::string& folder = m_environment.programFolder;
+        ResultPagePath = folder + "SonorixFREE" + ".html";
+        StyleSheetName = "SonorixFREE.css";
+        NoResultPagePath = folder + "noresult.html";
+        mnuOptionsHighlight->setChecked(SettingsStore->readFlag(kSettings, kHighlightCommonWords, true));
+        LoadFormPosition();
+        CloseOnActivate = false;
+        locateDatabase();
+        CreateScratchTable(IBTimeTable, IBTransaction);
+    });
+}
+
+void TfrmMain::locateDatabase()
+{
+    const std::string& folder = m_environment.programFolder;
+    const std::string firstDefault = folder + "Bd" + separator() + "SonorixFREE" + ".fdb";
+    const std::string secondDefault = folder + "DB" + separator() + "SonorixFREE" + ".fdb";
+    UserDialogs& dialogs = *m_environment.dialogs;
+
+    Db.setDatabaseName(SettingsStore->readText(kSettings, kDatabaseName, firstDefault));
+    if (!fileExists(Db.databaseName()))
+        Db.setDatabaseName(secondDefault);
+    if (fileExists(Db.databaseName())) {
+        if (!openDatabase()) {
+            dialogs.showMessage("Error: Unable to open file " + Db.databaseName());
+            CloseOnActivate = true;
+        }
+        return;
+    }
+
+    dialogs.showInformation(kNotFoundText);
+    dlgOpen.initialDir = folder + "DB";
+    if (dialogs.executeOpen(dlgOpen))
+        Db.setDatabaseName(dlgOpen.fileName);
+    if (openDatabase()) {
+        dialogs.showInformation("Sonorix has opened the database file " + Db.databaseName()
+                                + ".  The next time you start Sonorix, it will look for the "
+                                  "database file in the same location.");
+    } else {
+        dialogs.showMessage("Error: Unable to open file " + Db.databaseName());
+        CloseOnActivate = true;
+    }
+}
+
+// Opens the connection and stores its path; false on any failure of either.
+bool TfrmMain::openDatabase()
+{
+    try {
+        Db.open();
+        SettingsStore->writeText(kSettings, kDatabaseName, Db.databaseName());
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TfrmMain::FormActivate()
+{
+    if (CloseOnActivate)
+        close();
+}
+
+void TfrmMain::FormDestroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    runCommand([this] {
+        History.clear();
+        SettingsStore.reset();
+        DropScratchTable(IBTimeTable, IBTransaction);
+    });
+}
+
+}  // namespace sonorix

@@ -1,0 +1,47 @@
+#pragma once
+
+// The "History" toolbar: five 48 x 48 picture buttons with two separators.
+// It docks only at the top of the main window, where a grip on its left lets
+// the user drag it off into a small floating window titled "History"; that
+// window's close button hides the toolbar, and nothing shows it again during
+// the run.
+
+#include <QDockWidget>
+
+class QLabel;
+class QToolButton;
+
+namespace sonorix {
+
+class HistoryTitleBar;
+
+class HistoryToolbar : public QDockWidget {
+    Q_OBJECT
+public:
+    explicit HistoryToolbar(QWidget* parent = nullptr);
+
+    QToolButton* btnFirst = nullptr;
+    QToolButton* btnBack = nullptr;
+    QToolButton* btnForward = nullptr;
+    QToolButton* btnLast = nullptr;
+    QToolButton* btnClear = nullptr;
+
+    static constexpr int kDockHeight = 52;
+    static constexpr int kButtonSize = 48;
+    static constexpr int kSeparatorWidth = 6;
+
+private:
+    QToolButton* addButton(QWidget* bar, const char* name, const char* hint, const char* picture,
+                           int left);
+    void addSeparator(QWidget* bar, int left);
+    void applyFloating(bool floating);
+
+    HistoryTitleBar* m_titleBar = nullptr;
+};
+
+// A button picture from a 64 x 32 bitmap: the left half for the enabled
+// state, the right half for the disabled state, white transparent. A null
+// icon when the bitmap is missing.
+QIcon twoStateIcon(const QString& resource);
+
+}  // namespace sonorix

@@ -1,0 +1,76 @@
+#include "web_result_view.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWebEngineSettings>
+
+namespace sonorix {
+
+WebResultPage::WebResultPage(QObject* parent) : QWebEnginePage(parent)
+{
+    QWebEngineSettings* s = settings();
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+}
+
+void WebResultPage::loadApproved(const QUrl& url)
+{
+    if (url != m_approvedUrl) {
+        m_approvedUrl = url;
+        m_approvedPending = 0;
+    }
+    ++m_approvedPending;
+    load(url);
+}
+
+bool WebResultPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool)
+{
+    if (type == NavigationTypeTyped && m_approvedPending > 0 && url == m_approvedUrl) {
+        --m_approvedPending;
+        return true;
+    }
+    bool cancel = false;
+    if (m_handler)
+        m_handler(url.toString().toStdString(), cancel);
+    return !cancel;
+}
+
+WebResultView::WebResultView(QWidget* parent)
+    : m_view(new QWebEngineView(parent)), m_page(new WebResultPage(m_view))
+{
+    m_view->setPage(m_page);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(m_view, &QWidget::customContextMenuRequested, m_view,
+                     [this](const QPoint& position) { showContextMenu(position); });
+}
+
+void WebResultView::setBeforeNavigate(BeforeNavigateHandler handler)
+{
+    m_handler = handler;
+    m_page->setBeforeNavigate(std::move(handler));
+}
+
+void WebResultView::navigate(const std::string& fullPath)
+{
+    bool cancel = false;
+    if (m_handler)
+        m_handler(fullPath, cancel);
+    if (cancel)
+        return;
+    m_lastPath = fullPath;
+    m_page->loadApproved(QUrl::fromLocalFile(QString::fromStdString(fullPath)));
+}
+
+// Only copying: the browser's own menu would offer back, reload and saving,
+// which would move the view behind the window's back.
+void WebResultView::showContextMenu(const QPoint& position)
+{
+    QMenu menu(m_view);
+    menu.addAction(m_page->action(QWebEnginePage::Copy));
+    menu.addAction(m_page->action(QWebEnginePage::SelectAll));
+    menu.exec(m_view->mapToGlobal(position));
+}
+
+}  // namespace sonorix

@@ -1,0 +1,139 @@
+#include "main_window_fixture.h"
+
+#include "ini_settings_store.h"
+#include "result_page.h"
+#include "result_view.h"
+#include "web_result_view.h"
+
+#include <QLineEdit>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+#include <filesystem>
+
+namespace sonorix::testing {
+
+bool FakeDialogs::answer(const char* kind, FileDialogSettings& dialog)
+{
+    events.emplace_back(kind);
+    shownDialogs.push_back(dialog);
+    std::optional<std::string> choice;
+    if (!answers.empty()) {
+        choice = answers.front();
+        answers.pop_front();
+    }
+    if (userFilterIndex)
+        dialog.filterIndex = *userFilterIndex;
+    if (!choice)
+        return false;
+    dialog.fileName = *choice;
+    return true;
+}
+
+std::string fixtureDictionaryFile()
+{
+    static TempFolder folder;
+    static const std::string path = [] {
+        const std::string file = folder.file("fixture.fdb");
+        createFixtureDatabase(file,
+                              {{"time", "M AY1 T", 1, 1},
+                               {"rhyme", "M AY1 R", 1, 5},
+                               {"climb", "M AY1 L K", 1, 9},
+                               {"sublime", "M AY1 L B AH0 S", 2, 2},
+                               {"orange", "JH N IH0 R AO1", 2, 3}},
+                              {{"no rhyme or reason", "rhyme"}});
+        return file;
+    }();
+    return path;
+}
+
+ProgramFolder::ProgramFolder()
+{
+    putFile("SonorixFREE.css", readBytes(SONORIX_ASSETS_DIR "/SonorixFREE.css"));
+    putFile("noresult.html", readBytes(SONORIX_ASSETS_DIR "/noresult.html"));
+}
+
+std::string ProgramFolder::path() const
+{
+    return m_folder.path().string() + "/";
+}
+
+std::string ProgramFolder::file(const std::string& relative) const
+{
+    return path() + relative;
+}
+
+std::string ProgramFolder::putDictionary(const std::string& relative)
+{
+    const std::filesystem::path target = file(relative);
+    std::filesystem::create_directories(target.parent_path());
+    std::filesystem::copy_file(fixtureDictionaryFile(), target,
+                               std::filesystem::copy_options::overwrite_existing);
+    return target.string();
+}
+
+std::string ProgramFolder::putFile(const std::string& relative, const std::string& bytes)
+{
+    const std::filesystem::path target = file(relative);
+    std::filesystem::create_directories(target.parent_path());
+    writeFileBytes(target.string(), bytes);
+    return target.string();
+}
+
+MainWindowEnvironment testEnvironment(const ProgramFolder& folder, const WindowDoubles& doubles)
+{
+    MainWindowEnvironment environment;
+    environment.programFolder = folder.path();
+    environment.programPath = folder.file("sonorix");
+    const QString settingsFile = QString::fromStdString(folder.settingsFile());
+    environment.makeSettingsStore = [settingsFile] {
+        return std::make_unique<IniSettingsStore>(settingsFile);
+    };
+    environment.dialogs = doubles.dialogs;
+    environment.shellOpener = doubles.shell;
+    return environment;
+}
+
+ReadyWindow::ReadyWindow()
+{
+    folder.putDictionary("Bd/SonorixFREE.fdb");
+    window = std::make_unique<TfrmMain>(testEnvironment(folder, doubles));
+}
+
+void searchFor(TfrmMain& window, const QString& word)
+{
+    window.txtWordToFind->setText(word);
+    window.btnSearchClick();
+}
+
+bool waitForPage(TfrmMain& window, const std::string& path, int timeoutMs)
+{
+    auto* web = dynamic_cast<WebResultView*>(window.Browser);
+    if (!web)
+        return window.Browser->lastNavigatedPath() == path;
+    const QUrl expected = QUrl::fromLocalFile(QString::fromStdString(path));
+    return QTest::qWaitFor([&] { return web->view()->url() == expected; }, timeoutMs);
+}
+
+std::optional<QString> storedValue(const ProgramFolder& folder, const QString& key)
+{
+    const QSettings settings(QString::fromStdString(folder.settingsFile()), QSettings::IniFormat);
+    if (!settings.contains(key))
+        return std::nullopt;
+    return settings.value(key).toString();
+}
+
+void storeValue(const ProgramFolder& folder, const QString& key, const QString& value)
+{
+    QSettings settings(QString::fromStdString(folder.settingsFile()), QSettings::IniFormat);
+    settings.setValue(key, value);
+}
+
+std::string readBytes(const std::string& path)
+{
+    return readFileBytes(path);
+}
+
+}  // namespace sonorix::testing

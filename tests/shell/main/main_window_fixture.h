@@ -1,0 +1,104 @@
+#pragma once
+
+// Test doubles and fixtures for the main window: scripted dialogs, a
+// recording shell opener, a program folder with the pages beside it, a small
+// real dictionary file, and a window built on all of them.
+
+#include "frm_main.h"
+#include "fixture_db.h"
+#include "shell_open.h"
+#include "user_dialogs.h"
+
+#include <QString>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sonorix::testing {
+
+// Records every box and dialog in order, as "message: ...",
+// "information: ...", "error: ...", "open" and "save", and answers the file
+// dialogs from a queue (an empty answer cancels; an empty queue cancels).
+class FakeDialogs : public UserDialogs {
+public:
+    void showMessage(const std::string& text) override { events.push_back("message: " + text); }
+    void showInformation(const std::string& text) override { events.push_back("information: " + text); }
+    void showError(const std::string& text) override { events.push_back("error: " + text); }
+    bool executeOpen(FileDialogSettings& dialog) override { return answer("open", dialog); }
+    bool executeSave(FileDialogSettings& dialog) override { return answer("save", dialog); }
+
+    std::vector<std::string> events;
+    std::vector<FileDialogSettings> shownDialogs;  // each dialog as it was shown
+    std::deque<std::optional<std::string>> answers;
+    // What the user changes in the dialog before answering.
+    std::optional<int> userFilterIndex;
+
+private:
+    bool answer(const char* kind, FileDialogSettings& dialog);
+};
+
+class FakeShellOpener : public ShellOpener {
+public:
+    bool openAddress(const std::string& address) override
+    {
+        opened.push_back(address);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+// The fixture dictionary: "time" rhymes with "rhyme", "climb" (1 syllable)
+// and "sublime" (2), and "no rhyme or reason" rhymes with "rhyme"; "orange"
+// is in the dictionary with no rhyme. Created once per process and copied.
+std::string fixtureDictionaryFile();
+
+// A temporary program folder with the style sheet and the no-result page,
+// and optionally the dictionary under Bd/ or DB/.
+class ProgramFolder {
+public:
+    ProgramFolder();
+    std::string path() const;  // with the trailing separator
+    std::string file(const std::string& relative) const;
+    // Copies the fixture dictionary to `relative` (folders created).
+    std::string putDictionary(const std::string& relative);
+    // Writes `bytes` to `relative` (folders created).
+    std::string putFile(const std::string& relative, const std::string& bytes);
+    std::string settingsFile() const { return file("settings.ini"); }
+
+private:
+    TempFolder m_folder;
+};
+
+struct WindowDoubles {
+    std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
+    std::shared_ptr<FakeShellOpener> shell = std::make_shared<FakeShellOpener>();
+};
+
+// The environment of a window in `folder`, with its settings in the
+// folder's settings.ini and the doubles above.
+MainWindowEnvironment testEnvironment(const ProgramFolder& folder, const WindowDoubles& doubles);
+
+// A window on a program folder with the dictionary in Bd/.
+struct ReadyWindow {
+    ProgramFolder folder;
+    WindowDoubles doubles;
+    std::unique_ptr<TfrmMain> window;
+    ReadyWindow();
+};
+
+// Types `word` into the word box and runs the Search command.
+void searchFor(TfrmMain& window, const QString& word);
+
+// Waits until the view has shown the page at `path`.
+bool waitForPage(TfrmMain& window, const std::string& path, int timeoutMs = 10000);
+
+// A stored value as the settings file holds it (empty optional: absent).
+std::optional<QString> storedValue(const ProgramFolder& folder, const QString& key);
+void storeValue(const ProgramFolder& folder, const QString& key, const QString& value);
+
+std::string readBytes(const std::string& path);
+
+}  // namespace sonorix::testing

@@ -1,0 +1,20 @@
+#pragma once
+
+// main() for the window tests: the engine environment and the WebEngine
+// attribute come before the application object.
+
+#include "engine_environment.h"
+
+#include <QApplication>
+#include <QTest>
+
+#define SONORIX_WINDOW_TEST_MAIN(TestClass)                              \
+    int main(int argc, char* argv[])                                     \
+    {                                                                    \
+        sonorix::prepareEngineEnvironment();                             \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);      \
+        QApplication application(argc, argv);                            \
+        QApplication::setQuitOnLastWindowClosed(false);                  \
+        TestClass test;                                                  \
+        return QTest::qExec(&test, argc, argv);                          \
+    }

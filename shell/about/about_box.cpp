@@ -19,7 +19,7 @@ namespace sonorix {
 
 namespace {
 
-const QString kLegalNotice = QStringLiteral("Copyright \u00A9 2026 Bluefinch. Free to use and share.");
+const QString kLegalNotice = QStringLiteral("\u00A9 2026 Bluefinch. Free to use and share.");
 
 // The program's icon, 32 x 32 in 16 colours; a drawn stand-in should the
 // picture be missing from the resources.

@@ -302,6 +302,7 @@ void HelpViewerTest::renamedProgramAsksForItsOwnHelpFile()
 int main(int argc, char** argv)
 {
     sonorix::registerHelpUrlScheme();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     sonorix::HelpViewerTest test;
     return QTest::qExec(&test, argc, argv);

@@ -146,6 +146,21 @@ TEST_F(BuiltFixture, LeavesNoScratchFileAndReplacesAStaleOne)
     EXPECT_EQ(reader.number("SELECT CAST(COUNT(*) AS INTEGER) AS N FROM Rhymes"), 11);
 }
 
+TEST(BuildDictionary, RemovesItsScratchFileWhenTheFinalMoveFails)
+{
+    ScratchFolder folder;
+    const fs::path output = folder / "Dictionary.fdb";
+    fs::create_directories(output / "in the way");  // a folder with content cannot be replaced
+    try {
+        buildDictionary(kFixture, output);
+        FAIL() << "no error for an output path that is a folder";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find(output.string()), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(fs::is_directory(output / "in the way"));
+    EXPECT_FALSE(fs::exists(partialDictionaryPath(output)));
+}
+
 struct BadInput {
     const char* name;
     const char* file;

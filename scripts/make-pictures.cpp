@@ -412,7 +412,7 @@ void drawRhymeColumn(QPainter& p, double column, double top, double step)
     for (int i = 0; i < 5; ++i) {
         const double fade = 1.0 - 0.14 * std::abs(i - 2);
         const double stemWidth = m.horizontalAdvance(lines[i].stem);
-        p.setPen(QColor(0xee, 0xe6, 0xd2, int(205 * fade)));
+        p.setPen(QColor(0xd3, 0xe6, 0xe3, int(215 * fade)));
         p.drawText(QPointF(column - stemWidth, y), lines[i].stem);
         p.setPen(QColor(0xf2, 0xc1, 0x4e, int(255 * fade)));
         p.drawText(QPointF(column, y), lines[i].ending);

@@ -141,6 +141,7 @@ public:
     int rowCount();
 
     bool isOpen() const { return m_open; }
+    Transaction& transaction() const { return m_transaction; }
     // Releases the result, if any; does not end the transaction.
     void close() noexcept;
 

@@ -25,7 +25,7 @@ bool holdsWildcard(const std::string& key)
 // characters is matched with STARTING WITH, which selects the same rows as
 // LIKE key% and can use the index on LOWER(ReversePhonemes).
 void addRhymeCopy(Statement& qryRhymes, const std::vector<std::string>& keys,
-                  const std::string& loweredWord)
+                  const std::string& loweredWord, RhymeMatch match)
 {
     std::vector<std::string> lines{
         "INSERT INTO TimeRhymes",
@@ -35,7 +35,7 @@ void addRhymeCopy(Statement& qryRhymes, const std::vector<std::string>& keys,
     std::vector<std::string> values;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         std::string condition = i == 0 ? "WHERE (" : "OR ";
-        if (holdsWildcard(keys[i])) {
+        if (match == RhymeMatch::LiteralLike || holdsWildcard(keys[i])) {
             condition += "LOWER(ReversePhonemes) LIKE CAST(? AS VARCHAR(32765))";
             values.push_back(keys[i] + "%");
         } else {
@@ -141,6 +141,17 @@ int writeRhymesAndIdioms(Statement& qryRhymes, const std::string& searchWord,
     return rowCount;
 }
 
+// Each search ends its transaction. The scratch rows stay (the table keeps
+// its rows until the connection ends), but the rows a search deleted can
+// then be cleaned up: in one transaction that lives for the whole run they
+// would pile up, and every search would be slower than the one before.
+void endSearchTransaction(Statement& qryRhymes)
+{
+    Transaction& transaction = qryRhymes.transaction();
+    if (transaction.isActive())
+        transaction.commit();
+}
+
 }  // namespace
 
 SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord,
@@ -158,6 +169,7 @@ SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord
     qryRhymes.query();
     if (qryRhymes.atEnd()) {
         qryRhymes.close();
+        endSearchTransaction(qryRhymes);
         return outcome;
     }
     std::vector<std::string> keys;
@@ -174,12 +186,13 @@ SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord
         runIgnoringFailure(qryRhymes, {"DELETE FROM TimeRhymes"});
         try {
             qryRhymes.close();
-            addRhymeCopy(qryRhymes, keys, loweredWord);
+            addRhymeCopy(qryRhymes, keys, loweredWord, settings.rhymeMatch);
             qryRhymes.run();
         } catch (const std::exception&) {
         }
         outcome.rowCount = writeRhymesAndIdioms(qryRhymes, searchWord, loweredWord, settings,
                                                 collator, page, outcome.pageShown, listing);
+        endSearchTransaction(qryRhymes);
     } catch (...) {
         page.addFooter(settings.makerAddress);
         page.addClosing();

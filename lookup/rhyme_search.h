@@ -14,11 +14,18 @@ namespace sonorix {
 class Statement;
 class TextCollator;
 
+// How the rhyme copy matches rhyme keys. Indexed sends STARTING WITH for keys
+// without wildcard characters, which the engine answers from the index on
+// LOWER(ReversePhonemes); LiteralLike sends LIKE for every key, which scans
+// the table. Only the benchmark asks for LiteralLike, to compare the two.
+enum class RhymeMatch { Indexed, LiteralLike };
+
 struct PageSettings {
     std::string resultPagePath;   // where the page file is written
     std::string styleSheetName;   // the bare style sheet name every page links to
     std::string makerAddress;     // the maker's web address for the footer
     bool highlightCommonWords = true;
+    RhymeMatch rhymeMatch = RhymeMatch::Indexed;
 };
 
 // What a search listed, for readers other than the page: the words of each

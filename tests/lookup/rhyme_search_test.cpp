@@ -240,6 +240,20 @@ TEST_F(RhymeSearchTest, ScratchRowsOfTheLastSearchDoNotLeakIntoTheNext)
     EXPECT_EQ(page().find("chime"), std::string::npos);
 }
 
+TEST_F(RhymeSearchTest, EverySearchEndsItsTransactionAndKeepsItsScratchRows)
+{
+    // A transaction left open for the whole run would pile up the deleted
+    // scratch rows of every search.
+    search("time");
+    EXPECT_FALSE(c.IBTransaction.isActive());
+    c.qryRhymes.setStatement({"SELECT COUNT(*) AS N FROM TimeRhymes"});
+    c.qryRhymes.query();
+    EXPECT_EQ(c.qryRhymes.readInteger("N"), 13) << "the rhymes and the search word stay";
+    c.qryRhymes.close();
+    search("zzz");
+    EXPECT_FALSE(c.IBTransaction.isActive());
+}
+
 TEST_F(RhymeSearchTest, AFailingReadBackStillWritesTheFooter)
 {
     c.IBTimeTable.setStatement({});

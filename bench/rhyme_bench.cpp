@@ -1,0 +1,157 @@
+// Search speed on the full dictionary, from a word to the page bytes:
+// the program's statements, the plain LIKE form of the rhyme copy, and an
+// in-memory index of the same data (the physical limit), side by side.
+//
+//   build/release/bench/rhyme_bench [--benchmark_filter=...]
+//   SONORIX_BENCH_DB=/path/SonorixFREE.fdb to use another dictionary.
+
+#include "collation.h"
+#include "dictionary_connection.h"
+#include "engine_environment.h"
+#include "memory_index.h"
+#include "result_page.h"
+#include "rhyme_search.h"
+#include "scratch_table.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+
+namespace {
+
+using namespace sonorix;
+
+const char* const kWords[] = {"time", "cat", "love", "fire", "orange", "a", "zzz"};
+
+struct Fixture {
+    DictionaryConnection dictionary;
+    std::unique_ptr<TextCollator> collator = makeUserLocaleCollator();
+    PageSettings settings;
+    std::unique_ptr<MemoryIndex> memory;
+
+    Fixture()
+    {
+        const char* override = std::getenv("SONORIX_BENCH_DB");
+        dictionary.Db.setDatabaseName(override ? override : SONORIX_BENCH_DEFAULT_DB);
+        dictionary.Db.open();
+        CreateScratchTable(dictionary.IBTimeTable, dictionary.IBTransaction);
+        settings.resultPagePath = (std::filesystem::temp_directory_path() / "sonorix-bench.html").string();
+        settings.styleSheetName = "SonorixFREE.css";
+        settings.makerAddress = "https://www.bluefinch-sonorix.com/";
+        memory = std::make_unique<MemoryIndex>(dictionary);
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture instance;
+    return instance;
+}
+
+// p50 and p95 of the per-search times, in milliseconds.
+void reportPercentiles(benchmark::State& state, std::vector<double>& times)
+{
+    std::sort(times.begin(), times.end());
+    auto at = [&](double q) { return times[static_cast<std::size_t>(q * (times.size() - 1))]; };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p95_ms"] = at(0.95);
+}
+
+void searchThroughDatabase(benchmark::State& state, const char* word, RhymeMatch match)
+{
+    auto& f = fixture();
+    f.settings.rhymeMatch = match;
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto outcome = runRhymeSearch(f.dictionary.qryRhymes, word, f.settings, *f.collator);
+        const std::string page = outcome.pageWritten ? readFileBytes(f.settings.resultPagePath) : std::string();
+        benchmark::DoNotOptimize(page);
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        times.push_back(took.count());
+        state.counters["rows"] = outcome.rowCount;
+    }
+    reportPercentiles(state, times);
+}
+
+void searchInMemory(benchmark::State& state, const char* word)
+{
+    auto& f = fixture();
+    f.settings.rhymeMatch = RhymeMatch::Indexed;
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::string page = f.memory->pageFor(word, f.settings, *f.collator);
+        if (!page.empty())
+            writeFileBytes(f.settings.resultPagePath, page);
+        benchmark::DoNotOptimize(page);
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        times.push_back(took.count());
+    }
+    reportPercentiles(state, times);
+}
+
+void registerAll()
+{
+    for (const char* word : kWords) {
+        benchmark::RegisterBenchmark((std::string("Indexed/") + word).c_str(), searchThroughDatabase, word,
+                                     RhymeMatch::Indexed)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("LiteralLike/") + word).c_str(), searchThroughDatabase,
+                                     word, RhymeMatch::LiteralLike)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("InMemory/") + word).c_str(), searchInMemory, word)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+// Collects the p50 of every run and prints them as one table with ratios.
+class TableReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs) {
+            const std::string name = run.benchmark_name();
+            const auto slash = name.find('/');
+            const auto it = run.counters.find("p50_ms");
+            if (slash == std::string::npos || it == run.counters.end())
+                continue;
+            const auto end = name.find('/', slash + 1);
+            m_p50[name.substr(slash + 1, end == std::string::npos ? end : end - slash - 1)]
+                 [name.substr(0, slash)] = it->second.value;
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-8s %12s %14s %12s %10s %12s\n", "word", "indexed p50", "literal LIKE", "in-memory",
+                    "LIKE/idx", "idx/memory");
+        for (const char* word : kWords) {
+            auto& row = m_p50[word];
+            std::printf("%-8s %9.2f ms %11.2f ms %9.3f ms %9.1fx %11.1fx\n", word, row["Indexed"],
+                        row["LiteralLike"], row["InMemory"], row["LiteralLike"] / row["Indexed"],
+                        row["Indexed"] / row["InMemory"]);
+        }
+    }
+
+private:
+    std::map<std::string, std::map<std::string, double>> m_p50;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    prepareEngineEnvironment();
+    benchmark::Initialize(&argc, argv);
+    registerAll();
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// The private configuration root of the embedded engine: the folder that the
+// FIREBIRD variable names for our processes only. It holds our firebird.conf,
+// which sets the server mode and then includes the system's own
+// configuration, so every other setting of the machine still applies; the
+// system's other files are reached through links.
+//
+// The client library reads its configuration from the root, and the
+// character-set module through "$(root)/intl". That module must be a real
+// file there: the engine refuses a module it reached through a symbolic
+// link, and the character sets (WIN1251 among them) are then "not defined".
+// So intl/ holds a hard link or a copy of each module, renewed when the
+// system's file changes.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace sonorix {
+
+// The mode in which several processes open one database file at once, each
+// through its own embedded engine coordinated by the lock folder.
+inline constexpr const char* engineServerMode = "SuperClassic";
+
+// The installation folder of the client library in use (Debian:
+// /usr/lib/<arch>/firebird/3.0), found from the loaded library's location;
+// empty when it cannot be found.
+std::optional<std::filesystem::path> findSystemEngineRoot();
+
+// The text of our firebird.conf. The engine takes the first value it reads
+// for a setting, so ours comes before the included system configuration.
+std::string engineConfiguration(const std::optional<std::filesystem::path>& systemConfiguration);
+
+// Creates or refreshes `root` from `systemRoot`. Safe when several processes
+// do it at once: every file appears by an atomic rename. Throws
+// std::filesystem::filesystem_error when the folder cannot be written.
+void populateEngineRoot(const std::filesystem::path& root, const std::filesystem::path& systemRoot);
+
+}  // namespace sonorix

@@ -1,0 +1,131 @@
+#pragma once
+
+// Starting the engine probe as a real separate process: its own environment
+// (our engine variables removed, so it makes its own choice, as a freshly
+// started program does), its output in a file, and a time limit, so a child
+// that hangs fails the test instead of freezing it.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace sonorix::testing {
+
+struct ChildResult {
+    int exitCode = -1;  // -1 when it had to be killed
+    std::string output;
+};
+
+class Child {
+public:
+    // `environment`: variables to set; an empty value removes the variable.
+    // FIREBIRD and FIREBIRD_LOCK are always removed unless given here.
+    Child(const std::vector<std::string>& command, const std::filesystem::path& outputFile,
+          std::map<std::string, std::string> environment = {})
+        : m_outputFile(outputFile)
+    {
+        environment.try_emplace("FIREBIRD", "");
+        environment.try_emplace("FIREBIRD_LOCK", "");
+        std::vector<std::string> variables;
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string text = *entry;
+            if (!environment.contains(text.substr(0, text.find('='))))
+                variables.push_back(text);
+        }
+        for (const auto& [name, value] : environment)
+            if (!value.empty())
+                variables.push_back(name + "=" + value);
+
+        std::vector<char*> argv;
+        for (const auto& word : command)
+            argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (auto& variable : variables)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        if (posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Child() { wait(std::chrono::seconds(0)); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    // Waits at most `limit`, then kills the child.
+    ChildResult wait(std::chrono::seconds limit = std::chrono::seconds(30))
+    {
+        if (m_pid > 0) {
+            const auto deadline = std::chrono::steady_clock::now() + limit;
+            int status = 0;
+            for (;;) {
+                const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
+                if (done == m_pid) {
+                    m_result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                    break;
+                }
+                if (std::chrono::steady_clock::now() >= deadline) {
+                    ::kill(m_pid, SIGKILL);
+                    ::waitpid(m_pid, &status, 0);
+                    m_result.exitCode = -1;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            m_pid = 0;
+            std::ifstream in(m_outputFile);
+            m_result.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return m_result;
+    }
+
+    bool started() const { return m_pid != -1; }
+
+private:
+    pid_t m_pid = -1;
+    std::filesystem::path m_outputFile;
+    ChildResult m_result;
+};
+
+inline ChildResult runChild(const std::vector<std::string>& command,
+                            const std::filesystem::path& outputFile,
+                            std::map<std::string, std::string> environment = {})
+{
+    return Child(command, outputFile, std::move(environment)).wait();
+}
+
+// Waits until `file` exists or `limit` passes.
+inline bool waitForFile(const std::filesystem::path& file,
+                        std::chrono::seconds limit = std::chrono::seconds(30))
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!std::filesystem::exists(file)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+}  // namespace sonorix::testing

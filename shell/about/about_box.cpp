@@ -81,7 +81,10 @@ TfrmAbout::TfrmAbout(ShellOpener& opener, std::string makerAddress, QWidget* par
     m_programIcon->setObjectName(QStringLiteral("ProgramIcon"));
     m_programIcon->setGeometry(8, 8, 65, 57);
     m_programIcon->setScaledContents(true);
-    m_programIcon->setPixmap(programIconPixmap());
+    // Stretched pixel for pixel, as a classic picture control stretches a
+    // small icon, rather than blurred.
+    m_programIcon->setPixmap(programIconPixmap().scaled(m_programIcon->size(), Qt::IgnoreAspectRatio,
+                                                         Qt::FastTransformation));
 
     m_productName = addLabel(QStringLiteral("Sonorix FREE Edition"), 88, 16, m_panel1);
     m_productName->setObjectName(QStringLiteral("ProductName"));

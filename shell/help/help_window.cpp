@@ -128,7 +128,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     splitter->addWidget(m_navigation);
     splitter->addWidget(m_view);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({260, 600});
+    splitter->setSizes({290, 590});
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -255,8 +255,18 @@ void HelpWindow::selectIndexItem(QListWidgetItem* item)
 {
     const QSignalBlocker blocker(m_index);
     m_index->setCurrentItem(item);
-    if (item)
-        m_index->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+    if (!item)
+        return;
+    m_index->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+    // Before the window is first shown the list has no height yet: centre
+    // the item again once it has been laid out.
+    QMetaObject::invokeMethod(
+        m_index,
+        [list = m_index, item] {
+            if (list->currentItem() == item)
+                list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+        },
+        Qt::QueuedConnection);
 }
 
 void HelpWindow::showTopic(const QString& target)

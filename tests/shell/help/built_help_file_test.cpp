@@ -107,20 +107,25 @@ TEST(BuiltHelpFile, EveryLinkOfEveryPageResolvesAndEveryPageIsInTheContents)
             inContents.insert(normalizeObjectPath(local));
 
     static const std::regex link(R"re(\b(?:href|src)\s*=\s*"([^"]*)")re", std::regex::icase);
-    std::size_t pages = 0;
+    static const std::regex frame(R"re(<iframe[^>]*\bsrc\s*=\s*"([^"]*)")re", std::regex::icase);
+    std::set<std::string> pages;
+    std::set<std::string> embedded;  // shown inside a topic, not a topic of their own
     for (const std::string& path : file.filePaths()) {
         if (path.size() < 4 || path.compare(path.size() - 4, 4, ".htm") != 0)
             continue;
-        ++pages;
-        EXPECT_TRUE(inContents.count(path)) << path << " is not in the contents";
+        pages.insert(path);
         const std::string page = *file.read(path);
         for (auto it = std::sregex_iterator(page.begin(), page.end(), link); it != std::sregex_iterator(); ++it) {
             const std::string target = (*it)[1];
             if (isInternalTarget(target))
                 expectTargetResolves(file, path, target);
         }
+        for (auto it = std::sregex_iterator(page.begin(), page.end(), frame); it != std::sregex_iterator(); ++it)
+            embedded.insert(normalizeObjectPath(folderOf(path) + std::string((*it)[1])));
     }
-    EXPECT_GE(pages, 10u);
+    EXPECT_GE(pages.size(), 10u);
+    for (const std::string& path : pages)
+        EXPECT_TRUE(inContents.count(path) || embedded.count(path)) << path << " is not in the contents";
 }
 
 TEST(BuiltHelpFile, IndexHasWhatsNewAndAKeywordForEveryCommand)

@@ -207,5 +207,93 @@ TEST_F(EngineProcesses, ServerNamesStillGoToTheNetwork)
     EXPECT_GT(listener.finish(), 0) << "the client never spoke to the listener";
 }
 
+// A normal user made for one test and removed after it, with a home of its
+// own in the test's folder.
+class TemporaryUser {
+public:
+    explicit TemporaryUser(const fs::path& home)
+        : m_name("sonorixt" + std::to_string(::getpid())), m_home(home)
+    {
+        const std::string command = "useradd --system --no-create-home --home-dir '" + home.string()
+                                    + "' --shell /usr/sbin/nologin " + m_name + " >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0)
+            return;
+        if (const passwd* entry = ::getpwnam(m_name.c_str())) {
+            m_uid = entry->pw_uid;
+            m_gid = entry->pw_gid;
+            fs::create_directories(home);
+            m_made = ::chown(home.c_str(), m_uid, m_gid) == 0;
+        }
+    }
+    ~TemporaryUser() { std::system(("userdel " + m_name + " >/dev/null 2>&1").c_str()); }
+    TemporaryUser(const TemporaryUser&) = delete;
+    TemporaryUser& operator=(const TemporaryUser&) = delete;
+
+    bool made() const { return m_made; }
+    // The command that runs `command` as this user, with no groups of root's.
+    std::vector<std::string> as(std::vector<std::string> command) const
+    {
+        std::vector<std::string> full = {"setpriv", "--reuid=" + std::to_string(m_uid),
+                                         "--regid=" + std::to_string(m_gid), "--clear-groups", "--"};
+        full.insert(full.end(), command.begin(), command.end());
+        return full;
+    }
+    std::map<std::string, std::string> environment() const
+    {
+        return {{"HOME", m_home.string()}, {"XDG_CACHE_HOME", ""}, {"XDG_RUNTIME_DIR", ""},
+                {"USER", m_name}, {"LOGNAME", m_name}};
+    }
+
+private:
+    std::string m_name;
+    fs::path m_home;
+    uid_t m_uid = 0;
+    gid_t m_gid = 0;
+    bool m_made = false;
+};
+
+TEST_F(EngineProcesses, RootAndANormalUserTakeTurns)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "switching users needs root";
+    TemporaryUser user(folder.path() / "user-home");
+    ASSERT_TRUE(user.made());
+    // A dictionary both may write, as a shared installation would be.
+    fs::permissions(database, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+                                  | fs::perms::group_write | fs::perms::others_read
+                                  | fs::perms::others_write);
+    const passwd* rootEntry = ::getpwuid(0);
+    ASSERT_NE(rootEntry, nullptr);
+    const std::map<std::string, std::string> rootEnvironment = {
+        {"HOME", rootEntry->pw_dir}, {"XDG_CACHE_HOME", ""}, {"XDG_RUNTIME_DIR", ""}};
+
+    const struct Turn {
+        const char* who;
+        bool asUser;
+    } turns[] = {{"user first", true}, {"then root", false}, {"then the user again", true},
+                 {"and root again", false}};
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(turn.who);
+        const std::vector<std::string> read = {probe, "read", database};
+        const ChildResult result =
+            turn.asUser ? runChild(user.as(read), output("turn"), user.environment())
+                        : runChild(read, output("turn"), rootEnvironment);
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.output, "rows=3\n");
+    }
+
+    // The control: with one lock folder for both, as the engine's default
+    // is, the user is shut out once root has used it.
+    auto sharedForRoot = rootEnvironment;
+    sharedForRoot["FIREBIRD_LOCK"] = folder.file("shared-lock");
+    auto sharedForUser = user.environment();
+    sharedForUser["FIREBIRD_LOCK"] = folder.file("shared-lock");
+    EXPECT_EQ(runChild({probe, "read", database}, output("shared-root"), sharedForRoot).exitCode, 0);
+    const ChildResult shutOut =
+        runChild(user.as({probe, "read", database}), output("shared-user"), sharedForUser);
+    EXPECT_EQ(shutOut.exitCode, 1);
+    EXPECT_NE(shutOut.output.find("Permission denied"), std::string::npos) << shutOut.output;
+}
+
 }  // namespace
 }  // namespace sonorix

@@ -5,6 +5,7 @@
 #include "help_window.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace sonorix {
@@ -32,6 +33,13 @@ HelpWindow* HelpViewerBinding::ensureWindow(std::uintptr_t ownerWindow)
     if (owner)
         owner = owner->window();
     m_window = new HelpWindow(owner);
+    // First shown in the middle of the owner's screen; after that where the
+    // user puts it.
+    if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(0, 0), m_window->size());
+        frame.moveCenter(screen->availableGeometry().center());
+        m_window->move(frame.topLeft());
+    }
     if (!owner) {
         // A window of no owner must not outlive the application.
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,

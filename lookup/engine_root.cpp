@@ -2,15 +2,18 @@
 
 #include <fcntl.h>
 #include <link.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace sonorix {
@@ -65,7 +68,32 @@ void replaceWith(const fs::path& temporary, const fs::path& target)
         errno = saved;
         throwLastError("cannot put in place", target);
     }
+    // A rename between two links to one file does nothing and keeps both.
+    ::unlink(temporary.c_str());
 }
+
+// Lets one process at a time refresh the root, for a few seconds at most:
+// a process stopped half-way must not keep the others from starting.
+class RootLock {
+public:
+    explicit RootLock(const fs::path& root)
+    {
+        const fs::path file = root.parent_path() / (root.filename().string() + ".lock");
+        m_descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_descriptor < 0)
+            throwLastError("cannot create", file);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0
+               && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ~RootLock() { ::close(m_descriptor); }
+    RootLock(const RootLock&) = delete;
+    RootLock& operator=(const RootLock&) = delete;
+
+private:
+    int m_descriptor = -1;
+};
 
 std::string readWholeFile(const fs::path& path)
 {
@@ -200,6 +228,7 @@ std::string engineConfiguration(const std::optional<fs::path>& systemConfigurati
 
 void populateEngineRoot(const fs::path& root, const fs::path& systemRoot)
 {
+    const RootLock lock(root);
     makeFolder(root);
     std::optional<fs::path> systemConfiguration;
     for (const auto& entry : fs::directory_iterator(systemRoot)) {

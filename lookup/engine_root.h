@@ -33,7 +33,9 @@ std::optional<std::filesystem::path> findSystemEngineRoot();
 std::string engineConfiguration(const std::optional<std::filesystem::path>& systemConfiguration);
 
 // Creates or refreshes `root` from `systemRoot`. Safe when several processes
-// do it at once: every file appears by an atomic rename. Throws
+// do it at once: they take turns (a lock file beside the root), and every
+// file appears by an atomic rename, so a running engine never meets a
+// half-written one. Throws
 // std::filesystem::filesystem_error when the folder cannot be written.
 void populateEngineRoot(const std::filesystem::path& root, const std::filesystem::path& systemRoot);
 

@@ -212,7 +212,8 @@ TEST_F(EngineRoot, FollowsAChangedSystemAndSurvivesRacingProcesses)
         starts.emplace_back([&] {
             try {
                 populateEngineRoot(root, system);
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << error.what();
                 ++failures;
             }
         });

@@ -10,10 +10,14 @@
 //   engine_environment_probe hold <database> <ready file> <release file>
 //       opens it, counts the rows inside a transaction that stays active,
 //       creates the ready file, waits for the release file, counts again
+//   engine_environment_probe claim <database> <lock folder> <ready> <release>
+//       holds the file guard for that lock folder until the release file
+//       appears; prints "claimed"
 // Failures print "error: <message>" and end with exit code 1.
 
 #include "database.h"
 #include "engine_environment.h"
+#include "engine_file_guard.h"
 #include "error.h"
 
 #include <chrono>
@@ -30,6 +34,13 @@ const char* valueOf(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "(unset)";
+}
+
+void waitForFile(const char* file)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 void printEnvironment(const char* when)
@@ -69,16 +80,23 @@ int run(int argc, char** argv)
         std::fflush(stdout);
         if (mode == "hold") {
             std::ofstream(argv[3]).put('\n');
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (!std::filesystem::exists(argv[4]) && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            waitForFile(argv[4]);
             std::printf("rows=%d\n", countRhymes(statement));
         }
         transaction.commit();
         database.close();
         return 0;
     }
-    std::fprintf(stderr, "usage: engine_environment_probe env | read <db> | hold <db> <ready> <release>\n");
+    if (mode == "claim" && argc == 6) {
+        sonorix::EngineFileGuard guard;
+        guard.claim(argv[2], argv[3]);
+        std::printf("%s\n", guard.isClaimed() ? "claimed" : "not claimed");
+        std::fflush(stdout);
+        std::ofstream(argv[4]).put('\n');
+        waitForFile(argv[5]);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: engine_environment_probe env | read <db> | hold <db> <ready> <release> | claim <db> <locks> <ready> <release>\n");
     return 2;
 }
 

@@ -6,6 +6,11 @@
 // creates a file in a folder that belongs to someone else (a process running
 // as root with a normal user's HOME must not leave root's files there, or
 // that user is locked out afterwards).
+//
+// The cache folder, not $XDG_RUNTIME_DIR: that one exists only during a
+// login session, is emptied at log-out under programs that still run, and is
+// missing for processes started outside a session, which would then pick
+// another lock folder than the user's other processes.
 
 #include <sys/types.h>
 

@@ -1,0 +1,281 @@
+#include "firebird_server.h"
+
+#include "error.h"
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <netinet/in.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+// Where the build found Debian's Firebird programs and files (see
+// tests/server/CMakeLists.txt).
+#ifndef SONORIX_FIREBIRD_SERVER_PROGRAM
+#define SONORIX_FIREBIRD_SERVER_PROGRAM ""
+#endif
+#ifndef SONORIX_FIREBIRD_ISQL
+#define SONORIX_FIREBIRD_ISQL ""
+#endif
+#ifndef SONORIX_FIREBIRD_PLUGIN_DIR
+#define SONORIX_FIREBIRD_PLUGIN_DIR ""
+#endif
+#ifndef SONORIX_FIREBIRD_INTL_DIR
+#define SONORIX_FIREBIRD_INTL_DIR ""
+#endif
+#ifndef SONORIX_FIREBIRD_MESSAGE_FILE
+#define SONORIX_FIREBIRD_MESSAGE_FILE ""
+#endif
+
+namespace sonorix::testing {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const fs::path kServerProgram = SONORIX_FIREBIRD_SERVER_PROGRAM;
+const fs::path kIsql = SONORIX_FIREBIRD_ISQL;
+const fs::path kPluginFolder = SONORIX_FIREBIRD_PLUGIN_DIR;
+const fs::path kIntlFolder = SONORIX_FIREBIRD_INTL_DIR;
+const fs::path kMessageFile = SONORIX_FIREBIRD_MESSAGE_FILE;
+
+constexpr auto kStartLimit = 30s;
+
+void requireInstalled(const fs::path& path, const char* what)
+{
+    if (path.empty() || !fs::exists(path))
+        throw Error(std::string("The Firebird ") + what + " was not found when the build was "
+                    "configured (" + path.string() + "); install firebird3.0-server with "
+                    "scripts/install-deps.sh and configure again");
+}
+
+void writeFile(const fs::path& file, const std::string& text)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush())
+        throw Error("cannot write " + file.string());
+}
+
+std::string readFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+std::string sqlQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c;
+        if (c == '\'')
+            quoted += '\'';
+    }
+    return quoted + "'";
+}
+
+fs::path makeTemporaryFolder()
+{
+    std::string pattern = (fs::temp_directory_path() / "sonorix-server-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw Error("cannot create a temporary folder for the Firebird server");
+    return pattern;
+}
+
+}  // namespace
+
+int freeLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        throw Error("cannot open a socket");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+                    && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    ::close(fd);
+    if (!ok)
+        throw Error("cannot find a free port on 127.0.0.1");
+    return ntohs(address.sin_port);
+}
+
+FirebirdServer::FirebirdServer(std::string sysdbaPassword) : m_password(std::move(sysdbaPassword))
+{
+    requireInstalled(kServerProgram, "server program");
+    requireInstalled(kIsql, "isql-fb program");
+    requireInstalled(kPluginFolder / "libEngine12.so", "engine plugin");
+    requireInstalled(kIntlFolder / "fbintl.conf", "character set configuration");
+    m_folder = makeTemporaryFolder();
+    try {
+        for (const char* sub : {"root", "root/intl", "lock", "tmp", "data"})
+            fs::create_directories(m_folder / sub);
+        m_port = freeLoopbackPort();
+        writeConfiguration();
+        createSecurityDatabase();
+        start();
+    } catch (...) {
+        m_process.stop();
+        std::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+        throw;
+    }
+}
+
+FirebirdServer::~FirebirdServer()
+{
+    m_process.stop();
+    std::error_code ignored;
+    fs::remove_all(m_folder, ignored);
+}
+
+// The server and isql-fb run with FIREBIRD_BOOT_BUILD set, so that every
+// folder the engine uses (configuration, security database, log, plugins,
+// character sets) derives from FIREBIRD instead of the packaged paths. The
+// plugins and the character set module stay where the package put them:
+// the engine refuses modules loaded through a symbolic link, so the
+// configuration names their real files. The price of FIREBIRD_BOOT_BUILD:
+// the engine then ignores the DatabaseAccess folder lists, so this server
+// relies on the loopback address and SYSDBA's password alone.
+void FirebirdServer::writeConfiguration() const
+{
+    const fs::path root = m_folder / "root";
+    std::ostringstream conf;
+    conf << "# Private test server: loopback only, its own files under " << m_folder.string() << "\n"
+         << "RemoteServicePort = " << m_port << "\n"
+         << "RemoteBindAddress = 127.0.0.1\n"
+         << "ServerMode = Super\n"
+         << "SecurityDatabase = " << (root / "security3.fdb").string() << "\n"
+         << "AuthServer = Srp\n"
+         << "UserManager = Srp\n"
+         << "TempDirectories = " << (m_folder / "tmp").string() << "\n";
+    writeFile(root / "firebird.conf", conf.str());
+    writeFile(root / "databases.conf", "# No aliases: clients name database files by path.\n");
+
+    std::ostringstream plugins;
+    for (const char* name : {"Engine12", "Srp", "Legacy_Auth", "Legacy_UserManager"})
+        plugins << "Plugin = " << name << " {\n\tModule = " << (kPluginFolder / ("lib" + std::string(name))).string()
+                << "\n}\n";
+    writeFile(root / "plugins.conf", plugins.str());
+
+    std::string intl = readFile(kIntlFolder / "fbintl.conf");
+    replaceAll(intl, "$(root)/intl/", kIntlFolder.string() + "/");
+    replaceAll(intl, "$(this)/", kIntlFolder.string() + "/");
+    writeFile(root / "intl" / "fbintl.conf", intl);
+
+    if (!kMessageFile.empty() && fs::exists(kMessageFile))
+        fs::create_symlink(kMessageFile, root / "firebird.msg");
+}
+
+ProcessSpec FirebirdServer::serverProcess(const fs::path& program) const
+{
+    ProcessSpec spec;
+    spec.program = program;
+    spec.workingFolder = m_folder;
+    spec.environment = {
+        {"FIREBIRD", (m_folder / "root").string()},
+        {"FIREBIRD_BOOT_BUILD", "1"},
+        {"FIREBIRD_LOCK", (m_folder / "lock").string()},
+        {"FIREBIRD_TMP", (m_folder / "tmp").string()},
+        {"FIREBIRD_MSG", std::nullopt},
+        {"ISC_USER", std::nullopt},
+        {"ISC_PASSWORD", std::nullopt},
+    };
+    return spec;
+}
+
+// The security database is made the way the package's own setup makes one:
+// isql-fb on the embedded engine creates it and SYSDBA's Srp login in it.
+void FirebirdServer::createSecurityDatabase() const
+{
+    ProcessSpec isql = serverProcess(kIsql);
+    isql.arguments = {"-q", "-user", "SYSDBA"};
+    const std::string script = "CREATE DATABASE " + sqlQuoted((m_folder / "root" / "security3.fdb").string())
+                               + ";\nCREATE OR ALTER USER SYSDBA PASSWORD " + sqlQuoted(m_password)
+                               + " USING PLUGIN Srp;\nCOMMIT;\nQUIT;\n";
+    const ProcessResult result = runProcess(isql, script, 60s);
+    if (result.exitCode != 0 || !result.err.empty())
+        throw Error("isql-fb could not create the security database (exit " + std::to_string(result.exitCode)
+                    + "): " + result.err + result.out);
+}
+
+void FirebirdServer::start()
+{
+    if (isRunning())
+        return;
+    m_process.start(serverProcess(kServerProgram), m_folder / "server.out");
+    if (!waitUntilListening()) {
+        const bool died = !isRunning();
+        m_process.stop();
+        throw Error(std::string("The Firebird server ") + (died ? "exited" : "did not listen")
+                    + " on 127.0.0.1/" + std::to_string(m_port) + ":\n" + log());
+    }
+}
+
+bool FirebirdServer::waitUntilListening()
+{
+    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!isRunning())
+            return false;
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<std::uint16_t>(m_port));
+        const bool connected = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (connected)
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+void FirebirdServer::stop()
+{
+    m_process.stop(15s);
+}
+
+void FirebirdServer::kill()
+{
+    if (isRunning())
+        ::kill(m_process.pid(), SIGKILL);
+    m_process.stop();
+}
+
+bool FirebirdServer::isRunning()
+{
+    return m_process.isRunning();
+}
+
+std::string FirebirdServer::databaseName(const fs::path& file) const
+{
+    return "127.0.0.1/" + std::to_string(m_port) + ":" + fs::absolute(file).string();
+}
+
+std::string FirebirdServer::log() const
+{
+    std::string text = readFile(m_folder / "server.out");
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(m_folder / "root", error))
+        if (entry.path().extension() == ".log")
+            text += readFile(entry.path());
+    return text;
+}
+
+}  // namespace sonorix::testing

@@ -1,0 +1,69 @@
+#pragma once
+
+// A private Firebird 3 server for tests: the Debian server program run by
+// hand, listening on 127.0.0.1 on a free port, with everything it writes
+// under one temporary folder:
+//
+//   <folder>/root/   firebird.conf, plugins.conf, databases.conf,
+//                    intl/fbintl.conf, security3.fdb (SYSDBA and its
+//                    password), the server's log
+//   <folder>/lock/   its lock files
+//   <folder>/tmp/    its sort files
+//   <folder>/data/   the databases it may serve (and nothing else)
+//
+// The system's own configuration, security database, lock and log folders
+// are neither read for the server nor written. The destructor stops the
+// server and removes the folder.
+
+#include "child_process.h"
+
+#include <filesystem>
+#include <string>
+
+namespace sonorix::testing {
+
+class FirebirdServer {
+public:
+    // Sets up the folder and the security database and starts the server.
+    explicit FirebirdServer(std::string sysdbaPassword = "Srv-test-9317");
+    ~FirebirdServer();
+    FirebirdServer(const FirebirdServer&) = delete;
+    FirebirdServer& operator=(const FirebirdServer&) = delete;
+
+    // Starts the server (again, on the same port) and waits until it takes
+    // connections. Call from the main thread (see BackgroundProcess).
+    void start();
+    // Stops it: SIGTERM, SIGKILL if it lingers. Harmless when stopped.
+    void stop();
+    // Kills it at once, as a crash or a pulled plug would.
+    void kill();
+    bool isRunning();
+
+    int port() const { return m_port; }
+    const std::string& userName() const { return m_userName; }
+    const std::string& password() const { return m_password; }
+    const std::filesystem::path& folder() const { return m_folder; }
+    // Where databases for this server go.
+    std::filesystem::path dataFolder() const { return m_folder / "data"; }
+    // The client's name of a database file on this server: 127.0.0.1/PORT:FILE.
+    std::string databaseName(const std::filesystem::path& file) const;
+    // The server's log so far, for failure messages.
+    std::string log() const;
+
+private:
+    void writeConfiguration() const;
+    void createSecurityDatabase() const;
+    ProcessSpec serverProcess(const std::filesystem::path& program) const;
+    bool waitUntilListening();
+
+    std::filesystem::path m_folder;
+    std::string m_userName = "SYSDBA";
+    std::string m_password;
+    int m_port = 0;
+    BackgroundProcess m_process;
+};
+
+// A port on 127.0.0.1 that nothing listens on at the moment of asking.
+int freeLoopbackPort();
+
+}  // namespace sonorix::testing

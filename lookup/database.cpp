@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "engine_file_guard.h"
 #include "error.h"
 
 #include <ibase.h>
@@ -79,6 +80,8 @@ struct Database::Impl {
     isc_db_handle handle = 0;
     int dialect = 3;
     Transaction* transaction = nullptr;
+    // Keeps embedded engines that use other lock folders off the file.
+    EngineFileGuard guard;
 
     std::string connectionBlock(bool forCreate, const std::string& defaultCharacterSet,
                                 int pageSize) const
@@ -151,6 +154,7 @@ void Database::open()
     if (m_impl->name.empty())
         throw Error("No database name is set");
     const std::string dpb = m_impl->connectionBlock(false, {}, 0);
+    m_impl->guard.claim(m_impl->name);
     StatusVector status;
     isc_db_handle handle = 0;
     isc_attach_database(status.get(), 0, m_impl->name.c_str(), &handle,
@@ -160,6 +164,7 @@ void Database::open()
             StatusVector ignored;
             isc_detach_database(ignored.get(), &handle);
         }
+        m_impl->guard.release();
         status.raise("Cannot open the database \"" + m_impl->name + "\"");
     }
     m_impl->handle = handle;
@@ -178,6 +183,7 @@ void Database::create(const std::string& defaultCharacterSet, int pageSize)
                         static_cast<short>(dpb.size()), dpb.data(), 0);
     status.check("Cannot create the database \"" + m_impl->name + "\"");
     m_impl->handle = handle;
+    m_impl->guard.claim(m_impl->name);
     m_impl->readDialect();
 }
 
@@ -192,6 +198,7 @@ void Database::close() noexcept
     StatusVector status;
     isc_detach_database(status.get(), &m_impl->handle);
     m_impl->handle = 0;
+    m_impl->guard.release();
 }
 
 int Database::dialect() const { return m_impl->dialect; }

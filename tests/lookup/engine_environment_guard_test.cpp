@@ -74,8 +74,10 @@ TEST_F(EngineFileGuardTest, SharesTheFileWithTheSameLockFolderOnly)
 
 TEST_F(EngineFileGuardTest, HoldsAcrossProcessesAndBesideTheEngine)
 {
-    // The engine has the file open (its own flock does not disturb the
-    // marks), and a separate process holds the mark of another lock folder.
+    // An open database marks its file for this process's lock folder (the
+    // engine's own flock does not disturb the marks). Another process with
+    // the same lock folder shares the mark; one with another folder is kept
+    // off until both have let go.
     prepareEngineEnvironment();
     Database db;
     db.setDatabaseName(database);
@@ -83,22 +85,28 @@ TEST_F(EngineFileGuardTest, HoldsAcrossProcessesAndBesideTheEngine)
 
     const fs::path ready = folder.path() / "ready";
     const fs::path release = folder.path() / "release";
-    testing::Child holder({SONORIX_ENGINE_PROBE, "claim", database, theirLocks.string(),
+    testing::Child holder({SONORIX_ENGINE_PROBE, "claim", database, engineLockFolder().string(),
                            ready.string(), release.string()},
                           folder.path() / "holder.out");
     ASSERT_TRUE(holder.started());
     ASSERT_TRUE(testing::waitForFile(ready));
 
-    EngineFileGuard mine;
-    EXPECT_THROW(mine.claim(database, ourLocks), Error);
+    EngineFileGuard other;
+    EXPECT_THROW(other.claim(database, theirLocks), Error);
 
     std::ofstream(release).put('\n');
     const auto held = holder.wait();
     EXPECT_EQ(held.exitCode, 0) << held.output;
     EXPECT_EQ(held.output, "claimed\n");
-    // The child's mark went with the child.
-    EXPECT_NO_THROW(mine.claim(database, ourLocks));
-    EXPECT_TRUE(mine.isClaimed());
+    EXPECT_THROW(other.claim(database, theirLocks), Error) << "the open database still holds its mark";
+
+    db.close();
+    EXPECT_NO_THROW(other.claim(database, theirLocks));
+    EXPECT_TRUE(other.isClaimed());
+
+    Database refused;
+    refused.setDatabaseName(database);
+    EXPECT_THROW(refused.open(), Error) << "an engine of another lock folder has the file";
 }
 
 TEST_F(EngineFileGuardTest, LeavesServerNamesAndMissingFilesToTheAttach)

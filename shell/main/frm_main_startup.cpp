@@ -23,9 +23,35 @@ constexpr const char* kNotFoundText =
     "the hard disk, or insert the CD-ROM containing this file, and then select the file location "
     "from the following dialog box.";
 
-// A file, not a folder, exists at `path`.
+// A database on a Firebird server: "host:path", "host/port:path",
+// "[v6 address]:path", "\\\\host\\path" or "inet://host/path". A drive letter
+// ("C:\\...") or a path without a colon before its first separator is local.
+bool isServerDatabaseName(const std::string& name)
+{
+    if (name.starts_with("\\\\") || name.find("://") != std::string::npos)
+        return true;
+    std::size_t hostEnd = 0;
+    if (name.starts_with("[")) {
+        hostEnd = name.find(']');
+        if (hostEnd == std::string::npos)
+            return false;
+    }
+    const auto colon = name.find(':', hostEnd);
+    if (colon == std::string::npos || colon < 2)
+        return false;
+    const std::string host = name.substr(0, colon);
+    if (host.find('\\') != std::string::npos || host.front() == '/' || host.front() == '.')
+        return false;
+    const auto slash = host.find('/', hostEnd);
+    return slash == std::string::npos || host.find('/', slash + 1) == std::string::npos;
+}
+
+// A file, not a folder, exists at `path`. Whether a server holds the file it
+// is named by, only the server can tell: the open finds out.
 bool fileExists(const std::string& path)
 {
+    if (isServerDatabaseName(path))
+        return true;
     std::error_code error;
     return !path.empty() && std::filesystem::is_regular_file(std::filesystem::path(path), error);
 }

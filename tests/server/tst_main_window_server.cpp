@@ -1,0 +1,83 @@
+// The desktop program on a dictionary served by a Firebird server: with
+// `DatabaseName` set to the server's name and the login from the login
+// settings, the window opens the dictionary without asking where it is, and
+// a search shows the page the embedded engine writes for the same word.
+
+#include "dictionary_builder.h"
+#include "firebird_server.h"
+#include "main_window_fixture.h"
+#include "search_client.h"
+#include "status_panels.h"
+#include "test_main.h"
+
+#include <memory>
+
+using namespace sonorix;
+using namespace sonorix::testing;
+
+namespace fs = std::filesystem;
+
+class MainWindowServerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void searchesTheDictionaryNamedByDatabaseName();
+
+private:
+    std::unique_ptr<FirebirdServer> m_server;
+    fs::path m_served;
+    fs::path m_local;
+};
+
+void MainWindowServerTest::initTestCase()
+{
+    m_server = std::make_unique<FirebirdServer>();
+    m_served = m_server->dataFolder() / "SonorixFREE.fdb";
+    buildDictionary(SONORIX_DICTIONARY_FIXTURE_DIR, m_served);
+    m_local = m_server->folder() / "local" / "SonorixFREE.fdb";
+    fs::create_directories(m_local.parent_path());
+    fs::copy_file(m_served, m_local);
+}
+
+void MainWindowServerTest::cleanupTestCase()
+{
+    m_server.reset();
+}
+
+void MainWindowServerTest::searchesTheDictionaryNamedByDatabaseName()
+{
+    const std::string name = m_server->databaseName(m_served);
+    ProgramFolder folder;  // no dictionary of its own
+    storeValue(folder, "Settings/DatabaseName", QString::fromStdString(name));
+    WindowDoubles doubles;
+    MainWindowEnvironment environment = testEnvironment(folder, doubles);
+    environment.login.userName = m_server->userName();
+    environment.login.password = m_server->password();
+
+    SearchedPage expected;
+    {
+        SearchClient single(m_local.string(), "SYSDBA", "", m_server->folder() / "single.html");
+        single.open();
+        expected = single.search("Time");
+    }
+    QVERIFY(expected.written && expected.rowCount > 0);
+
+    {
+        TfrmMain window(environment);
+        QCOMPARE(doubles.dialogs->events, std::vector<std::string>{});
+        QVERIFY(window.Db.isOpen());
+        QCOMPARE(window.Db.databaseName(), name);
+
+        searchFor(window, "Time");
+        QVERIFY(waitForPage(window, window.ResultPagePath));
+        QCOMPARE(readBytes(window.ResultPagePath), expected.bytes);
+        QCOMPARE(window.sbStatus->panelText(1), QString::fromStdString(countText(expected.rowCount)));
+        QCOMPARE(doubles.dialogs->events, std::vector<std::string>{});
+    }
+    // The server's name stays the stored location for the next start.
+    QCOMPARE(storedValue(folder, "Settings/DatabaseName"), std::optional<QString>(QString::fromStdString(name)));
+}
+
+SONORIX_WINDOW_TEST_MAIN(MainWindowServerTest)
+#include "tst_main_window_server.moc"

@@ -1,0 +1,134 @@
+// Several connections on one dictionary file: each one's scratch rows are its
+// own, nobody waits for anybody, and the pages come out in the right order
+// however often the scratch table was emptied and refilled.
+
+#include "collation.h"
+#include "dictionary_connection.h"
+#include "fixture_db.h"
+#include "result_page.h"
+#include "rhyme_search.h"
+#include "scratch_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace sonorix {
+namespace {
+
+using testing::RhymeRow;
+
+// Many rhymes of one key, inserted in scrambled order, plus a second word
+// family, so read-back order is really tested.
+std::vector<RhymeRow> manyRows()
+{
+    std::vector<RhymeRow> rows;
+    for (int i = 0; i < 1500; ++i) {
+        const int n = (i * 7919) % 1500;
+        rows.push_back({"w" + std::to_string(n), "M AY1 W" + std::to_string(n % 3), 1 + n % 4, 1 + n % 10});
+    }
+    rows.push_back({"time", "M AY1 T", 1, 1});
+    rows.push_back({"cat", "T AE1 K", 1, 1});
+    rows.push_back({"hat", "T AE1 HH", 1, 2});
+    return rows;
+}
+
+class SharedDictionaryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = new testing::TempFolder;
+        testing::createFixtureDatabase(s_folder->file("dict.fdb"), manyRows(), {{"in time", "time"}});
+    }
+    static void TearDownTestSuite() { delete s_folder; }
+
+    static void open(DictionaryConnection& c)
+    {
+        c.Db.setDatabaseName(s_folder->file("dict.fdb"));
+        c.Db.open();
+        CreateScratchTable(c.IBTimeTable, c.IBTransaction);
+    }
+    static PageSettings pageAt(const std::string& name)
+    {
+        return {s_folder->file(name), "SonorixFREE.css", "https://maker.test/", true};
+    }
+
+    static testing::TempFolder* s_folder;
+    std::unique_ptr<TextCollator> collator = makeUserLocaleCollator();
+};
+
+testing::TempFolder* SharedDictionaryTest::s_folder = nullptr;
+
+TEST_F(SharedDictionaryTest, TwoConnectionsSearchingInTurnEachGetTheirOwnPage)
+{
+    DictionaryConnection reference;
+    open(reference);
+    runRhymeSearch(reference.qryRhymes, "time", pageAt("time.html"), *collator);
+    runRhymeSearch(reference.qryRhymes, "cat", pageAt("cat.html"), *collator);
+    const std::string timePage = readFileBytes(s_folder->file("time.html"));
+    const std::string catPage = readFileBytes(s_folder->file("cat.html"));
+
+    DictionaryConnection first;
+    DictionaryConnection second;
+    open(first);
+    open(second);  // a second start while the first is open: no wait, no harm
+    for (int round = 0; round < 5; ++round) {
+        const auto a = runRhymeSearch(first.qryRhymes, "time", pageAt("a.html"), *collator);
+        const auto b = runRhymeSearch(second.qryRhymes, "cat", pageAt("b.html"), *collator);
+        EXPECT_EQ(a.rowCount, 1500);
+        EXPECT_EQ(b.rowCount, 1);
+        EXPECT_TRUE(readFileBytes(s_folder->file("a.html")) == timePage) << round;
+        EXPECT_TRUE(readFileBytes(s_folder->file("b.html")) == catPage) << round;
+    }
+    // Shutting one down keeps the other going.
+    DropScratchTable(first.IBTimeTable, first.IBTransaction);
+    first.Db.close();
+    runRhymeSearch(second.qryRhymes, "time", pageAt("b.html"), *collator);
+    EXPECT_TRUE(readFileBytes(s_folder->file("b.html")) == timePage);
+}
+
+TEST_F(SharedDictionaryTest, ReadBackKeepsSyllableAndWordOrderAfterDeletesAreCleanedUp)
+{
+    DictionaryConnection c;
+    open(c);
+    std::string firstPage;
+    for (int round = 0; round < 8; ++round) {
+        runRhymeSearch(c.qryRhymes, round % 2 ? "cat" : "time", pageAt("order.html"), *collator);
+        if (round % 2)
+            continue;
+        const std::string page = readFileBytes(s_folder->file("order.html"));
+        if (firstPage.empty())
+            firstPage = page;
+        EXPECT_TRUE(page == firstPage) << "round " << round;
+    }
+    // Within each group the words are in ascending order, and the groups
+    // ascend by syllable count.
+    std::vector<std::string> words;
+    std::vector<int> groups;
+    std::size_t at = 0;
+    while ((at = firstPage.find("<P><B>", at)) != std::string::npos) {
+        at += 6;
+        if (std::isdigit(static_cast<unsigned char>(firstPage[at])))
+            groups.push_back(firstPage[at] - '0');
+    }
+    EXPECT_EQ(groups, (std::vector<int>{1, 2, 3, 4}));
+    std::size_t span = 0;
+    std::string previous;
+    int group = 0;
+    while ((span = firstPage.find("\">w", span)) != std::string::npos) {
+        const auto end = firstPage.find("</SPAN>", span);
+        const std::string word = firstPage.substr(span + 2, end - span - 2);
+        const auto header = firstPage.rfind("syllable words", span);
+        const int current = firstPage[firstPage.rfind("<P><B>", header) + 6] - '0';
+        if (current != group) {
+            group = current;
+            previous.clear();
+        }
+        EXPECT_LT(previous, word);
+        previous = word;
+        span = end;
+    }
+}
+
+}  // namespace
+}  // namespace sonorix

@@ -1,9 +1,15 @@
 #include "main_window_environment.h"
 
-#include "desktop_shell_opener.h"
-#include "ini_settings_store.h"
 #include "program_folder.h"
 #include "qt_user_dialogs.h"
+
+#ifdef _WIN32
+#include "registry_settings_store.h"
+#include "win_shell_open.h"
+#else
+#include "desktop_shell_opener.h"
+#include "ini_settings_store.h"
+#endif
 
 namespace sonorix {
 
@@ -12,10 +18,15 @@ MainWindowEnvironment defaultEnvironment()
     MainWindowEnvironment environment;
     environment.programFolder = programFolder();
     environment.programPath = programFilePath();
+#ifdef _WIN32
+    environment.makeSettingsStore = [] { return std::make_unique<RegistrySettingsStore>(); };
+    environment.shellOpener = std::make_shared<WinShellOpener>();
+#else
     environment.makeSettingsStore = [] { return std::make_unique<IniSettingsStore>(); };
+    environment.shellOpener = std::make_shared<DesktopShellOpener>();
+#endif
     environment.login = readLoginSettings();
     environment.dialogs = std::make_shared<QtUserDialogs>();
-    environment.shellOpener = std::make_shared<DesktopShellOpener>();
     return environment;
 }
 

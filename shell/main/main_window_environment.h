@@ -36,9 +36,10 @@ struct MainWindowEnvironment {
     std::function<std::unique_ptr<ResultView>(QWidget* parent)> makeResultView;
 };
 
-// The program's own environment: the executable's folder, the user's INI
-// settings, the login file, Qt's dialogs and the desktop's URL handler.
-// Help and About are left for the caller to set.
+// The program's own environment: the executable's folder, the user's
+// settings (the registry on Windows, an INI file elsewhere), the login file,
+// Qt's dialogs and the platform's way of opening a web address. Help and
+// About are left for the caller to set.
 MainWindowEnvironment defaultEnvironment();
 
 }  // namespace sonorix

@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "database_file_check.h"
 #include "engine_file_guard.h"
 #include "error.h"
 
@@ -153,6 +154,8 @@ void Database::open()
         return;
     if (m_impl->name.empty())
         throw Error("No database name is set");
+    if (!isServerDatabaseName(m_impl->name))
+        checkDatabaseFileIsWhole(m_impl->name);
     const std::string dpb = m_impl->connectionBlock(false, {}, 0);
     m_impl->guard.claim(m_impl->name);
     StatusVector status;

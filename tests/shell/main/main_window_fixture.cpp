@@ -82,7 +82,24 @@ std::string ProgramFolder::putFile(const std::string& relative, const std::strin
     return target.string();
 }
 
-MainWindowEnvironment testEnvironment(const ProgramFolder& folder, const WindowDoubles& doubles)
+std::uintptr_t FakeHelp::htmlHelp(std::uintptr_t ownerWindow, const std::string& helpFile,
+                                  unsigned command, std::uintptr_t argument)
+{
+    std::string call = command == kHhDisplayToc     ? "toc "
+                       : command == kHhDisplayIndex ? "index "
+                                                    : "other ";
+    call += helpFile;
+    if (command == kHhDisplayIndex)
+        call += std::string(" ") + reinterpret_cast<const char*>(argument);
+    else
+        call += " " + std::to_string(argument);
+    if (ownerWindow == 0)
+        call += " without owner";
+    calls.push_back(call);
+    return 0;
+}
+
+MainWindowEnvironment testEnvironment(const ProgramFolder& folder, WindowDoubles& doubles)
 {
     MainWindowEnvironment environment;
     environment.programFolder = folder.path();
@@ -93,6 +110,8 @@ MainWindowEnvironment testEnvironment(const ProgramFolder& folder, const WindowD
     };
     environment.dialogs = doubles.dialogs;
     environment.shellOpener = doubles.shell;
+    environment.help = doubles.help;
+    environment.showAbout = [&doubles](QWidget*) { ++doubles.aboutShown; };
     return environment;
 }
 

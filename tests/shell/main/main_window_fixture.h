@@ -6,6 +6,7 @@
 
 #include "frm_main.h"
 #include "fixture_db.h"
+#include "html_help.h"
 #include "shell_open.h"
 #include "user_dialogs.h"
 
@@ -72,14 +73,26 @@ private:
     TempFolder m_folder;
 };
 
+// Records each call as "<command> <help file> <keyword or argument>".
+class FakeHelp : public HtmlHelpBinding {
+public:
+    bool isAvailable() const override { return available; }
+    std::uintptr_t htmlHelp(std::uintptr_t ownerWindow, const std::string& helpFile, unsigned command,
+                            std::uintptr_t argument) override;
+    bool available = true;
+    std::vector<std::string> calls;
+};
+
 struct WindowDoubles {
     std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
     std::shared_ptr<FakeShellOpener> shell = std::make_shared<FakeShellOpener>();
+    std::shared_ptr<FakeHelp> help = std::make_shared<FakeHelp>();
+    int aboutShown = 0;
 };
 
 // The environment of a window in `folder`, with its settings in the
 // folder's settings.ini and the doubles above.
-MainWindowEnvironment testEnvironment(const ProgramFolder& folder, const WindowDoubles& doubles);
+MainWindowEnvironment testEnvironment(const ProgramFolder& folder, WindowDoubles& doubles);
 
 // A window on a program folder with the dictionary in Bd/.
 struct ReadyWindow {

@@ -43,6 +43,8 @@ private slots:
     void errorBoxText_data();
     void errorBoxText();
     void floatingToolbarIsTitledAndClosable();
+    void keysReachTheirCommands();
+    void helpCommandsCallTheBinding();
 };
 
 void MainWindowTest::controlsHaveTheirNamesAndPlaces()
@@ -178,6 +180,7 @@ void MainWindowTest::enterWithAnEmptyBoxDoesNothing()
     w.txtWordToFind->setFocus();
     QTest::keyClick(w.txtWordToFind, Qt::Key_Return);
     QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(300);
     QCOMPARE(w.History.size(), std::size_t{0});
     QVERIFY(w.sbStatus->panelText(0).isEmpty());
 
@@ -381,6 +384,44 @@ void MainWindowTest::floatingToolbarIsTitledAndClosable()
     QVERIFY(!w.Toolbar->isVisible());
     // Nothing offers to show it again.
     QVERIFY(!w.createPopupMenu());
+}
+
+void MainWindowTest::keysReachTheirCommands()
+{
+    ReadyWindow ready;
+    TfrmMain& w = *ready.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.txtWordToFind->setText(QStringLiteral("time"));
+    QTest::keyClick(w.txtWordToFind, Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(w.History.size(), std::size_t{1});  // the button animates its click
+    QTest::keyClick(w.txtWordToFind, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ready.doubles.dialogs->events, std::vector<std::string>{"save"});
+    QTest::keyClick(w.txtWordToFind, Qt::Key_F1);
+    QCOMPARE(ready.doubles.help->calls.size(), std::size_t{1});
+    // Alt+F4 closes by the same path as the close box: the placement is kept.
+    QTest::keyClick(w.txtWordToFind, Qt::Key_F4, Qt::AltModifier);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(storedValue(ready.folder, "Form State/Main/Form Maximized"), QStringLiteral("0"));
+}
+
+void MainWindowTest::helpCommandsCallTheBinding()
+{
+    ReadyWindow ready;
+    TfrmMain& w = *ready.window;
+    const std::string helpFile = ready.folder.file("sonorix.chm");
+    w.mnuHelpContent->trigger();
+    w.mnuHelpIndex->trigger();
+    QCOMPARE(ready.doubles.help->calls,
+             (std::vector<std::string>{"toc " + helpFile + " 0", "index " + helpFile + " What's New"}));
+    ready.doubles.help->available = false;
+    w.mnuHelpContent->trigger();
+    w.mnuHelpIndex->trigger();
+    QCOMPARE(ready.doubles.help->calls.size(), std::size_t{2});
+    w.mnuHelpAbout->trigger();
+    w.mnuHelpAbout->trigger();
+    QCOMPARE(ready.doubles.aboutShown, 2);
+    QVERIFY(ready.doubles.dialogs->events.empty());
 }
 
 SONORIX_WINDOW_TEST_MAIN(MainWindowTest)

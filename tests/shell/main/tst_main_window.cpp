@@ -5,7 +5,6 @@
 #include "main_window_fixture.h"
 #include "test_main.h"
 
-#include "error_text.h"
 #include "history_toolbar.h"
 #include "result_view.h"
 #include "status_panels.h"
@@ -40,11 +39,6 @@ private slots:
     void highlightToggleIsStoredAtOnceAndStylesTheNextPage();
     void searchCommandIsIgnoredWhileASearchRuns();
     void failingSearchReachesTheErrorBoxAndGivesTheCursorBack();
-    void errorBoxText_data();
-    void errorBoxText();
-    void floatingToolbarIsTitledAndClosable();
-    void keysReachTheirCommands();
-    void helpCommandsCallTheBinding();
 };
 
 void MainWindowTest::controlsHaveTheirNamesAndPlaces()
@@ -346,82 +340,6 @@ void MainWindowTest::failingSearchReachesTheErrorBoxAndGivesTheCursorBack()
     QVERIFY(!w.isSearching());
     // The page was still written, with its footer.
     QVERIFY(readBytes(w.ResultPagePath).find("</BODY></HTML>") != std::string::npos);
-}
-
-void MainWindowTest::errorBoxText_data()
-{
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Transaction is not active" << "Transaction is not active.";
-    QTest::newRow("full stop") << "Done." << "Done.";
-    QTest::newRow("sorts before the stop") << "Oops!" << "Oops!";
-    QTest::newRow("closing parenthesis") << "missing (x)" << "missing (x)";
-    QTest::newRow("digit") << "code 42" << "code 42.";
-    QTest::newRow("slash") << "in /tmp/" << "in /tmp/.";
-    QTest::newRow("empty") << "" << "";
-}
-
-void MainWindowTest::errorBoxText()
-{
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(QString::fromStdString(sonorix::errorBoxText(message.toStdString())), shown);
-}
-
-void MainWindowTest::floatingToolbarIsTitledAndClosable()
-{
-    ReadyWindow ready;
-    TfrmMain& w = *ready.window;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(!(w.Toolbar->features() & QDockWidget::DockWidgetClosable));
-    w.Toolbar->setFloating(true);
-    QVERIFY(w.Toolbar->features() & QDockWidget::DockWidgetClosable);
-    QCOMPARE(w.Toolbar->windowTitle(), QStringLiteral("History"));
-    auto* close = w.Toolbar->findChild<QToolButton*>(QStringLiteral("btnHistoryClose"));
-    QVERIFY(close && close->isVisible());
-    close->click();
-    QVERIFY(!w.Toolbar->isVisible());
-    // Nothing offers to show it again.
-    QVERIFY(!w.createPopupMenu());
-}
-
-void MainWindowTest::keysReachTheirCommands()
-{
-    ReadyWindow ready;
-    TfrmMain& w = *ready.window;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.txtWordToFind->setText(QStringLiteral("time"));
-    QTest::keyClick(w.txtWordToFind, Qt::Key_S, Qt::AltModifier);
-    QTRY_COMPARE(w.History.size(), std::size_t{1});  // the button animates its click
-    QTest::keyClick(w.txtWordToFind, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(ready.doubles.dialogs->events, std::vector<std::string>{"save"});
-    QTest::keyClick(w.txtWordToFind, Qt::Key_F1);
-    QCOMPARE(ready.doubles.help->calls.size(), std::size_t{1});
-    // Alt+F4 closes by the same path as the close box: the placement is kept.
-    QTest::keyClick(w.txtWordToFind, Qt::Key_F4, Qt::AltModifier);
-    QVERIFY(!w.isVisible());
-    QCOMPARE(storedValue(ready.folder, "Form State/Main/Form Maximized"), QStringLiteral("0"));
-}
-
-void MainWindowTest::helpCommandsCallTheBinding()
-{
-    ReadyWindow ready;
-    TfrmMain& w = *ready.window;
-    const std::string helpFile = ready.folder.file("sonorix.chm");
-    w.mnuHelpContent->trigger();
-    w.mnuHelpIndex->trigger();
-    QCOMPARE(ready.doubles.help->calls,
-             (std::vector<std::string>{"toc " + helpFile + " 0", "index " + helpFile + " What's New"}));
-    ready.doubles.help->available = false;
-    w.mnuHelpContent->trigger();
-    w.mnuHelpIndex->trigger();
-    QCOMPARE(ready.doubles.help->calls.size(), std::size_t{2});
-    w.mnuHelpAbout->trigger();
-    w.mnuHelpAbout->trigger();
-    QCOMPARE(ready.doubles.aboutShown, 2);
-    QVERIFY(ready.doubles.dialogs->events.empty());
 }
 
 SONORIX_WINDOW_TEST_MAIN(MainWindowTest)

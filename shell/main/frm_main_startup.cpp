@@ -3,9 +3,11 @@
 
 #include "frm_main.h"
 
+#include "result_page_location.h"
 #include "scratch_table.h"
 #include "settings_names.h"
 #include "settings_store.h"
+#include "user_dictionary_copy.h"
 
 #include <QAction>
 #include <QDir>
@@ -69,7 +71,10 @@ void TfrmMain::FormCreate()
         History.clear();
         SettingsStore = m_environment.makeSettingsStore();
         const std::string& folder = m_environment.programFolder;
-        ResultPagePath = folder + "SonorixFREE" + ".html";
+        // SonorixFREE.html in the program folder, or in the user's data folder
+        // when the program folder is not writable; a page of its own while
+        // another running copy holds that one.
+        ResultPagePath = claimResultPagePath(folder, m_environment.dataFolder);
         StyleSheetName = "SonorixFREE.css";
         NoResultPagePath = folder + "noresult.html";
         mnuOptionsHighlight->setChecked(SettingsStore->readFlag(kSettings, kHighlightCommonWords, true));
@@ -113,13 +118,19 @@ void TfrmMain::locateDatabase()
 }
 
 // Opens the connection and stores its path; false on any failure of either.
+// A dictionary this user cannot write is opened through the user's own copy
+// of it; the connection keeps the name the user knows, and that is stored.
 bool TfrmMain::openDatabase()
 {
+    const std::string chosen = Db.databaseName();
     try {
+        Db.setDatabaseName(dictionaryToOpen(chosen, m_environment.dataFolder));
         Db.open();
-        SettingsStore->writeText(kSettings, kDatabaseName, Db.databaseName());
+        Db.setDatabaseName(chosen);
+        SettingsStore->writeText(kSettings, kDatabaseName, chosen);
         return true;
     } catch (const std::exception&) {
+        Db.setDatabaseName(chosen);
         return false;
     }
 }

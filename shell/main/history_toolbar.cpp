@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
 #include <QToolButton>
 
 namespace sonorix {
@@ -145,6 +146,11 @@ void HistoryToolbar::applyFloating(bool floating)
         setFeatures(DockWidgetClosable | DockWidgetMovable | DockWidgetFloatable);
         setMinimumHeight(0);
         setMaximumHeight(QWIDGETSIZE_MAX);
+        // A small window just around the buttons, once it has come loose.
+        QTimer::singleShot(0, this, [this] {
+            if (isFloating())
+                resize(sizeHint());
+        });
     } else {
         setFeatures(DockWidgetMovable | DockWidgetFloatable | DockWidgetVerticalTitleBar);
         setFixedHeight(kDockHeight);

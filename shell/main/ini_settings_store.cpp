@@ -1,5 +1,6 @@
 #include "ini_settings_store.h"
 
+#include "damaged_settings_file.h"
 #include "error.h"
 
 #include <QSettings>
@@ -19,11 +20,13 @@ IniSettingsStore::IniSettingsStore()
                                              QStringLiteral("Bluefinch"),
                                              QStringLiteral("Sonorix FREE")))
 {
+    setAsideDamagedSettingsFile(m_settings);
 }
 
 IniSettingsStore::IniSettingsStore(const QString& filePath)
     : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
 {
+    setAsideDamagedSettingsFile(m_settings);
 }
 
 IniSettingsStore::~IniSettingsStore() = default;

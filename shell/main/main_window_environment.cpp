@@ -2,6 +2,7 @@
 
 #include "program_folder.h"
 #include "qt_user_dialogs.h"
+#include "user_data_folder.h"
 
 #ifdef _WIN32
 #include "registry_settings_store.h"
@@ -18,6 +19,7 @@ MainWindowEnvironment defaultEnvironment()
     MainWindowEnvironment environment;
     environment.programFolder = programFolder();
     environment.programPath = programFilePath();
+    environment.dataFolder = userDataFolderPath();
 #ifdef _WIN32
     environment.makeSettingsStore = [] { return std::make_unique<RegistrySettingsStore>(); };
     environment.shellOpener = std::make_shared<WinShellOpener>();

@@ -25,6 +25,10 @@ class UserDialogs;
 struct MainWindowEnvironment {
     std::string programFolder;  // with a trailing separator
     std::string programPath;    // the program file; the help file is named after it
+    // The user's data folder (with a trailing separator): where the result
+    // page and a copy of a read-only dictionary go when the program folder
+    // or the dictionary cannot be written. Empty: always the program folder.
+    std::string dataFolder;
     std::function<std::unique_ptr<SettingsStoreBase>()> makeSettingsStore;
     LoginSettings login{kDefaultDatabaseUser, kDefaultDatabasePassword, kDefaultMakerAddress};
     std::shared_ptr<UserDialogs> dialogs;

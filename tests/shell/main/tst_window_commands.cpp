@@ -55,6 +55,7 @@ void WindowCommandsTest::floatingToolbarIsTitledAndClosable()
     w.Toolbar->setFloating(true);
     QVERIFY(w.Toolbar->features() & QDockWidget::DockWidgetClosable);
     QCOMPARE(w.Toolbar->windowTitle(), QStringLiteral("History"));
+    QTRY_VERIFY(w.Toolbar->width() < 300);  // a small window around the buttons
     auto* close = w.Toolbar->findChild<QToolButton*>(QStringLiteral("btnHistoryClose"));
     QVERIFY(close && close->isVisible());
     close->click();

@@ -289,18 +289,28 @@ void MainWindowTest::searchCommandIsIgnoredWhileASearchRuns()
 {
     ReadyWindow ready;
     TfrmMain& w = *ready.window;
+    searchFor(w, QStringLiteral("orange"));
     bool ranInside = false;
-    // Fires in the search's first message pump.
+    QString countInside = QStringLiteral("unset");
+    std::size_t entriesInside = 0;
+    // Fires in the search's first message pump: the status text is up, the
+    // count is empty and the search is already recorded.
     QTimer::singleShot(0, &w, [&] {
-        ranInside = w.isSearching();
+        ranInside = w.isSearching() && w.sbStatus->panelText(0) == "Rhyme search for \"time\"";
+        countInside = w.sbStatus->panelText(1);
+        entriesInside = w.History.size();
         w.txtWordToFind->setText(QStringLiteral("orange"));
         w.btnSearchClick();
+        w.btnBackClick();
         w.btnClearClick();
     });
     searchFor(w, QStringLiteral("time"));
     QVERIFY(ranInside);
-    QCOMPARE(w.History.size(), std::size_t{1});
-    QCOMPARE(w.History[0].SearchWord, std::string("time"));
+    QCOMPARE(countInside, QString());
+    QCOMPARE(entriesInside, std::size_t{2});
+    QCOMPARE(w.History.size(), std::size_t{2});
+    QCOMPARE(w.History[1].SearchWord, std::string("time"));
+    QCOMPARE(w.HistoryIndex, 2);
     QCOMPARE(w.sbStatus->panelText(1), QStringLiteral("3 words found."));
 }
 

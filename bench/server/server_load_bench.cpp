@@ -77,6 +77,7 @@ int main(int argc, char** argv)
         if (options.sample > 1)
             sources = writeSampledSources(sources, server.folder() / "sources", options.sample);
         const BuildSummary built = buildDictionary(sources, served);
+        server.handOver(served);
         const fs::path local = server.folder() / "local" / "SonorixFREE.fdb";
         fs::create_directories(local.parent_path());
         fs::copy_file(served, local);

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -29,9 +30,10 @@ struct ExecImage {
     std::vector<char*> envp;
     std::string program;
     std::string workingFolder;
+    std::optional<ProcessSpec::Identity> identity;
 
     explicit ExecImage(const ProcessSpec& spec)
-        : program(spec.program.string()), workingFolder(spec.workingFolder.string())
+        : program(spec.program.string()), workingFolder(spec.workingFolder.string()), identity(spec.identity)
     {
         argumentTexts.push_back(program);
         argumentTexts.insert(argumentTexts.end(), spec.arguments.begin(), spec.arguments.end());
@@ -50,6 +52,14 @@ struct ExecImage {
         for (auto& text : environmentTexts)
             envp.push_back(text.data());
         envp.push_back(nullptr);
+    }
+
+    // In the child: takes on the identity, if any; false when it cannot.
+    bool becomeIdentity() const
+    {
+        return !identity
+               || (::setgroups(0, nullptr) == 0 && ::setgid(identity->group) == 0
+                   && ::setuid(identity->user) == 0);
     }
 
     // In the child: never returns.
@@ -104,6 +114,8 @@ ProcessResult runProcess(const ProcessSpec& spec, const std::string& input,
         ::dup2(toChild[0], STDIN_FILENO);
         ::dup2(fromOut[1], STDOUT_FILENO);
         ::dup2(fromErr[1], STDERR_FILENO);
+        if (!image.becomeIdentity())
+            ::_exit(125);
         image.exec();
     }
     ::close(toChild[0]);
@@ -184,6 +196,9 @@ void BackgroundProcess::start(const ProcessSpec& spec, const std::filesystem::pa
     if (pid < 0)
         throw Error("cannot start " + image.program);
     if (pid == 0) {
+        // A change of identity clears the parent-death signal: set it after.
+        if (!image.becomeIdentity())
+            ::_exit(125);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit(125);

@@ -21,6 +21,12 @@ struct ProcessSpec {
     // environment.
     std::map<std::string, std::optional<std::string>> environment;
     std::filesystem::path workingFolder;  // empty: this process's
+    // Run as this user and group instead of ours (needs root).
+    struct Identity {
+        uid_t user;
+        gid_t group;
+    };
+    std::optional<Identity> identity;
 };
 
 struct ProcessResult {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <sstream>
 #include <sys/socket.h>
 #include <thread>
@@ -19,9 +20,6 @@
 #endif
 #ifndef SONORIX_FIREBIRD_ISQL
 #define SONORIX_FIREBIRD_ISQL ""
-#endif
-#ifndef SONORIX_FIREBIRD_PLUGIN_DIR
-#define SONORIX_FIREBIRD_PLUGIN_DIR ""
 #endif
 #ifndef SONORIX_FIREBIRD_INTL_DIR
 #define SONORIX_FIREBIRD_INTL_DIR ""
@@ -39,7 +37,6 @@ namespace {
 
 const fs::path kServerProgram = SONORIX_FIREBIRD_SERVER_PROGRAM;
 const fs::path kIsql = SONORIX_FIREBIRD_ISQL;
-const fs::path kPluginFolder = SONORIX_FIREBIRD_PLUGIN_DIR;
 const fs::path kIntlFolder = SONORIX_FIREBIRD_INTL_DIR;
 const fs::path kMessageFile = SONORIX_FIREBIRD_MESSAGE_FILE;
 
@@ -67,12 +64,6 @@ std::string readFile(const fs::path& file)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to)
-{
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
 }
 
 std::string sqlQuoted(const std::string& text)
@@ -117,14 +108,23 @@ FirebirdServer::FirebirdServer(std::string sysdbaPassword) : m_password(std::mov
 {
     requireInstalled(kServerProgram, "server program");
     requireInstalled(kIsql, "isql-fb program");
-    requireInstalled(kPluginFolder / "libEngine12.so", "engine plugin");
-    requireInstalled(kIntlFolder / "fbintl.conf", "character set configuration");
+    requireInstalled(kIntlFolder / "libfbintl.so", "character set module");
     m_folder = makeTemporaryFolder();
     try {
         for (const char* sub : {"root", "root/intl", "lock", "tmp", "data"})
             fs::create_directories(m_folder / sub);
         m_port = freeLoopbackPort();
         writeConfiguration();
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            if (!nobody)
+                throw Error("there is no user \"nobody\" to run the Firebird server as");
+            m_identity = ProcessSpec::Identity{nobody->pw_uid, nobody->pw_gid};
+            for (const auto& entry : fs::recursive_directory_iterator(m_folder))
+                if (!entry.is_symlink())
+                    handOver(entry.path());
+            handOver(m_folder);
+        }
         createSecurityDatabase();
         start();
     } catch (...) {
@@ -142,14 +142,12 @@ FirebirdServer::~FirebirdServer()
     fs::remove_all(m_folder, ignored);
 }
 
-// The server and isql-fb run with FIREBIRD_BOOT_BUILD set, so that every
-// folder the engine uses (configuration, security database, log, plugins,
-// character sets) derives from FIREBIRD instead of the packaged paths. The
-// plugins and the character set module stay where the package put them:
-// the engine refuses modules loaded through a symbolic link, so the
-// configuration names their real files. The price of FIREBIRD_BOOT_BUILD:
-// the engine then ignores the DatabaseAccess folder lists, so this server
-// relies on the loopback address and SYSDBA's password alone.
+// FIREBIRD names the folder the server and isql-fb read their configuration
+// and messages from. The packaged build takes its plugins, its character set
+// list and its log folder from fixed places; the list names the character
+// set module relative to FIREBIRD, so a copy of it sits in root/intl (the
+// engine refuses a module reached through a symbolic link, and a hard link
+// would share the packaged file's owner).
 void FirebirdServer::writeConfiguration() const
 {
     const fs::path root = m_folder / "root";
@@ -161,23 +159,23 @@ void FirebirdServer::writeConfiguration() const
          << "SecurityDatabase = " << (root / "security3.fdb").string() << "\n"
          << "AuthServer = Srp\n"
          << "UserManager = Srp\n"
+         << "DatabaseAccess = Restrict " << dataFolder().string() << "\n"
+         << "ExternalFileAccess = None\n"
+         << "UdfAccess = None\n"
          << "TempDirectories = " << (m_folder / "tmp").string() << "\n";
     writeFile(root / "firebird.conf", conf.str());
     writeFile(root / "databases.conf", "# No aliases: clients name database files by path.\n");
 
-    std::ostringstream plugins;
-    for (const char* name : {"Engine12", "Srp", "Legacy_Auth", "Legacy_UserManager"})
-        plugins << "Plugin = " << name << " {\n\tModule = " << (kPluginFolder / ("lib" + std::string(name))).string()
-                << "\n}\n";
-    writeFile(root / "plugins.conf", plugins.str());
-
-    std::string intl = readFile(kIntlFolder / "fbintl.conf");
-    replaceAll(intl, "$(root)/intl/", kIntlFolder.string() + "/");
-    replaceAll(intl, "$(this)/", kIntlFolder.string() + "/");
-    writeFile(root / "intl" / "fbintl.conf", intl);
+    fs::copy_file(kIntlFolder / "libfbintl.so", root / "intl" / "libfbintl.so");
 
     if (!kMessageFile.empty() && fs::exists(kMessageFile))
         fs::create_symlink(kMessageFile, root / "firebird.msg");
+}
+
+void FirebirdServer::handOver(const fs::path& file) const
+{
+    if (m_identity && ::lchown(file.c_str(), m_identity->user, m_identity->group) != 0)
+        throw Error("cannot give " + file.string() + " to the Firebird server's user");
 }
 
 ProcessSpec FirebirdServer::serverProcess(const fs::path& program) const
@@ -185,9 +183,10 @@ ProcessSpec FirebirdServer::serverProcess(const fs::path& program) const
     ProcessSpec spec;
     spec.program = program;
     spec.workingFolder = m_folder;
+    spec.identity = m_identity;
     spec.environment = {
         {"FIREBIRD", (m_folder / "root").string()},
-        {"FIREBIRD_BOOT_BUILD", "1"},
+        {"FIREBIRD_BOOT_BUILD", std::nullopt},
         {"FIREBIRD_LOCK", (m_folder / "lock").string()},
         {"FIREBIRD_TMP", (m_folder / "tmp").string()},
         {"FIREBIRD_MSG", std::nullopt},

@@ -4,20 +4,22 @@
 // hand, listening on 127.0.0.1 on a free port, with everything it writes
 // under one temporary folder:
 //
-//   <folder>/root/   firebird.conf, plugins.conf, databases.conf,
-//                    intl/fbintl.conf, security3.fdb (SYSDBA and its
-//                    password), the server's log
+//   <folder>/root/   firebird.conf, databases.conf, security3.fdb (SYSDBA
+//                    and its password), the character set module
 //   <folder>/lock/   its lock files
 //   <folder>/tmp/    its sort files
 //   <folder>/data/   the databases it may serve (and nothing else)
 //
-// The system's own configuration, security database, lock and log folders
-// are neither read for the server nor written. The destructor stops the
-// server and removes the folder.
+// Started by root, the server runs as "nobody", like a packaged server that
+// never runs as root; it then cannot write the system's log folder either,
+// the one place the packaged build writes to whatever FIREBIRD says. The
+// system's own configuration, security database and lock folder are not
+// used. The destructor stops the server and removes the folder.
 
 #include "child_process.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace sonorix::testing {
@@ -45,6 +47,9 @@ public:
     const std::filesystem::path& folder() const { return m_folder; }
     // Where databases for this server go.
     std::filesystem::path dataFolder() const { return m_folder / "data"; }
+    // Gives a database file made by this process to the server's user, so
+    // that the server may open it for writing.
+    void handOver(const std::filesystem::path& file) const;
     // The client's name of a database file on this server: 127.0.0.1/PORT:FILE.
     std::string databaseName(const std::filesystem::path& file) const;
     // The server's log so far, for failure messages.
@@ -57,6 +62,7 @@ private:
     bool waitUntilListening();
 
     std::filesystem::path m_folder;
+    std::optional<ProcessSpec::Identity> m_identity;  // none: our own
     std::string m_userName = "SYSDBA";
     std::string m_password;
     int m_port = 0;

@@ -8,6 +8,7 @@
 #include "error.h"
 #include "firebird_server.h"
 #include "search_client.h"
+#include "unprivileged_user.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,7 @@ protected:
         s_server = std::make_unique<FirebirdServer>();
         s_served = s_server->dataFolder() / "SonorixFREE.fdb";
         buildDictionary(kFixtureSources, s_served);
+        s_server->handOver(s_served);
     }
     static void TearDownTestSuite() { s_server.reset(); }
 
@@ -149,3 +151,10 @@ TEST_F(ServerFault, ConnectedClientsFailClearlyAndRestartedClientsWorkAgain)
 
 }  // namespace
 }  // namespace sonorix::testing
+
+int main(int argc, char** argv)
+{
+    sonorix::testing::becomeUnprivilegedUser();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

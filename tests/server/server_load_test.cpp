@@ -31,6 +31,7 @@ TEST(ServerLoad, TwentyClientsGetTheSingleUserPages)
     FirebirdServer server;
     const fs::path served = server.dataFolder() / "SonorixFREE.fdb";
     buildDictionary(writeSampledSources(kDictionarySources, server.folder() / "sources", kSampleEvery), served);
+    server.handOver(served);
     const fs::path local = server.folder() / "local" / "SonorixFREE.fdb";
     fs::create_directories(local.parent_path());
     fs::copy_file(served, local);

@@ -1,10 +1,12 @@
 // sonorix-rhyme on a dictionary served by a Firebird server: the login comes
 // from the login settings file, the result is the embedded engine's to the
-// byte, and a refused login is reported without the password.
+// byte, a user with read rights only will do once the scratch table exists,
+// and a refused login is reported without the password.
 
 #include "dictionary_builder.h"
 #include "engine_environment.h"
 #include "firebird_server.h"
+#include "search_client.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,7 @@ protected:
         s_server = std::make_unique<FirebirdServer>();
         s_served = s_server->dataFolder() / "SonorixFREE.fdb";
         buildDictionary(kFixtureSources, s_served);
+        s_server->handOver(s_served);
         // The embedded engine may not open a file the server holds: the
         // single-user page comes from a copy.
         s_local = s_server->folder() / "local" / "SonorixFREE.fdb";
@@ -104,6 +107,58 @@ TEST_F(RhymeToolOnServer, SearchesWithTheStoredLoginAndWritesTheEmbeddedPage)
             EXPECT_NE(remote.out.find(" found."), std::string::npos) << remote.out;
         }
     }
+}
+
+// The set-up the shared-dictionary notes recommend: SYSDBA's first start
+// makes the scratch table, then a user who may only read the dictionary
+// and fill the scratch table searches like SYSDBA.
+TEST_F(RhymeToolOnServer, ReaderWithoutTableRightsSearchesOnceTheScratchTableExists)
+{
+    const std::string served = s_server->databaseName(s_served);
+    const std::string readerPassword = "Reader-pw-5521";
+    {
+        SearchClient owner(served, s_server->userName(), s_server->password(), m_config / "owner.html");
+        owner.open();
+    }
+    Database db;
+    db.setDatabaseName(served);
+    db.setUserName(s_server->userName());
+    db.setPassword(s_server->password());
+    Transaction transaction(db);
+    Statement statement(db, transaction);
+    for (const std::string& sql : {"CREATE OR ALTER USER sonorix_reader PASSWORD '" + readerPassword + "'",
+                                  std::string("GRANT SELECT ON Rhymes TO USER sonorix_reader"),
+                                  std::string("GRANT SELECT ON Idioms TO USER sonorix_reader"),
+                                  std::string("GRANT SELECT, INSERT, DELETE ON TimeRhymes TO USER sonorix_reader")}) {
+        statement.setStatement({sql});
+        statement.run();
+    }
+    transaction.commit();
+    db.close();
+
+    // The single-user page first: the embedded engine takes the login's
+    // user as it is, and the reader has no rights in the local copy.
+    const fs::path localPage = m_config / "local.html";
+    const auto local = rhyme({"--db", s_local.string(), "--page", localPage.string(), "time"});
+    ASSERT_EQ(local.exitCode, 0) << local.err;
+
+    const auto stored = rhyme({"--store-login", "sonorix_reader"}, readerPassword + "\n");
+    ASSERT_EQ(stored.exitCode, 0) << stored.err;
+    const fs::path remotePage = m_config / "reader.html";
+    const auto remote = rhyme({"--db", served, "--page", remotePage.string(), "time"});
+    ASSERT_EQ(remote.exitCode, 0) << remote.err;
+    EXPECT_EQ(readFile(remotePage), readFile(localPage));
+
+    // Without its rights on the scratch table the same user is told so.
+    db.open();
+    statement.setStatement({"REVOKE ALL ON TimeRhymes FROM USER sonorix_reader"});
+    statement.run();
+    transaction.commit();
+    db.close();
+    const auto refused = rhyme({"--db", served, "time"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("no permission for SELECT access to TABLE TIMERHYMES"), std::string::npos)
+        << refused.err;
 }
 
 TEST_F(RhymeToolOnServer, RefusedOrMissingDatabaseIsNamedWithoutThePassword)

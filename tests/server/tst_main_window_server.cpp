@@ -35,6 +35,7 @@ void MainWindowServerTest::initTestCase()
     m_server = std::make_unique<FirebirdServer>();
     m_served = m_server->dataFolder() / "SonorixFREE.fdb";
     buildDictionary(SONORIX_DICTIONARY_FIXTURE_DIR, m_served);
+    m_server->handOver(m_served);
     m_local = m_server->folder() / "local" / "SonorixFREE.fdb";
     fs::create_directories(m_local.parent_path());
     fs::copy_file(m_served, m_local);

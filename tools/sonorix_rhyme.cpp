@@ -12,6 +12,7 @@
 #include "rhyme_search.h"
 #include "scratch_table.h"
 #include "text8.h"
+#include "user_dictionary_copy.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -173,9 +174,11 @@ int main(int argc, char** argv)
         const auto login = sonorix::readLoginSettings();
 
         sonorix::DictionaryConnection dictionary;
-        dictionary.Db.setDatabaseName(options.database.empty()
-                                          ? programFolder + "Bd/SonorixFREE.fdb"
-                                          : options.database);
+        // A dictionary this user cannot write (a system-wide install) is
+        // searched through the user's own copy, as the desktop program does.
+        dictionary.Db.setDatabaseName(sonorix::dictionaryToOpen(
+            options.database.empty() ? programFolder + "Bd/SonorixFREE.fdb" : options.database,
+            sonorix::userDataFolder()));
         dictionary.Db.setUserName(login.userName);
         dictionary.Db.setPassword(login.password);
         dictionary.Db.open();

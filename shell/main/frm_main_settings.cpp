@@ -9,6 +9,7 @@
 
 #include "frm_main.h"
 
+#include "placement_on_screen.h"
 #include "settings_names.h"
 #include "settings_store.h"
 
@@ -55,7 +56,10 @@ void TfrmMain::LoadFormPosition()
     }
     const std::int32_t width = SettingsStore->readInteger(kFormState, kWidth, kNotStored);
     const std::int32_t height = SettingsStore->readInteger(kFormState, kHeight, kNotStored);
-    setOuterSize(width == kNotStored ? -1 : width, height == kNotStored ? -1 : height);
+    // Never larger than all screens together: the value may be damaged.
+    const QSize size = boundedOuterSize(
+        {width == kNotStored ? -1 : width, height == kNotStored ? -1 : height}, desktopGeometry());
+    setOuterSize(size.width(), size.height());
     // The size that the minimum may have left.
     const QSize outer = frameGeometry().size();
 
@@ -66,7 +70,10 @@ void TfrmMain::LoadFormPosition()
     std::int32_t left = SettingsStore->readInteger(kFormState, kLeft, kNotStored);
     if (left == kNotStored)
         left = screen.width() / 2 - outer.width() / 2;
-    move(left, top);
+    // A placement off every screen comes back onto the primary one.
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    move(placementOnScreens({left, top}, outer, screenGeometries(),
+                            primary ? primary->geometry() : QRect(QPoint(0, 0), screen)));
 }
 
 void TfrmMain::SaveFormPosition()

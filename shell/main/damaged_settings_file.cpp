@@ -1,0 +1,21 @@
+#include "damaged_settings_file.h"
+
+#include <QFile>
+#include <QSettings>
+
+namespace sonorix {
+
+void setAsideDamagedSettingsFile(std::unique_ptr<QSettings>& settings)
+{
+    if (settings->status() != QSettings::FormatError)
+        return;
+    const QString file = settings->fileName();
+    settings.reset();
+    const QString aside = file + QStringLiteral(".damaged");
+    QFile::remove(aside);
+    if (!QFile::rename(file, aside))
+        QFile::remove(file);
+    settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+}  // namespace sonorix

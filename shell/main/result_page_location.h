@@ -1,0 +1,29 @@
+#pragma once
+
+// Where this running copy of the program writes its result page.
+//
+// The page lies in the program folder when the program may write there.
+// A system-wide install may not: then the page goes to the user's data
+// folder, and the style sheet that every page links to by its bare name is
+// copied beside it (and copied again when the program's own changes).
+//
+// Two copies of the program running at once must not share one page file:
+// each would show, and save, whatever the other wrote last. The first copy
+// takes the usual page, "SonorixFREE.html"; while it runs, the next takes
+// "SonorixFREE-2.html", and so on. A copy holds its page by a lock file
+// beside it ("<page>.lock") for as long as the process lives; the lock of a
+// copy that was killed is recognised as stale and taken over. Numbered
+// pages are removed again when their process ends.
+
+#include <string>
+
+namespace sonorix {
+
+// The result page path for a program in `programFolder` (with a trailing
+// separator); `dataFolder` is the user's data folder (with a trailing
+// separator), or empty to always stay in the program folder. Claims the
+// page for this process; calling it again for the same folder gives the
+// same page.
+std::string claimResultPagePath(const std::string& programFolder, const std::string& dataFolder);
+
+}  // namespace sonorix

@@ -1,0 +1,184 @@
+#include "child_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace sonorix::testing {
+
+std::vector<std::string> ChildOutput::linesStarting(const std::string& prefix) const
+{
+    std::vector<std::string> found;
+    for (const auto& line : lines)
+        if (line.starts_with(prefix))
+            found.push_back(line.substr(prefix.size()));
+    return found;
+}
+
+std::string ChildOutput::first(const std::string& prefix) const
+{
+    const auto found = linesStarting(prefix);
+    return found.empty() ? std::string("<none>") : found.front();
+}
+
+std::string ChildOutput::text() const
+{
+    std::string all;
+    for (const auto& line : lines)
+        all += line + "\n";
+    return all;
+}
+
+namespace {
+
+std::vector<std::string> readLines(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+BackgroundChild::BackgroundChild(std::vector<std::string> command, std::filesystem::path outputFile,
+                                 ChildEnvironment environment)
+    : m_outputFile(std::move(outputFile)), m_started(std::chrono::steady_clock::now())
+{
+    environment.try_emplace("FIREBIRD", "");
+    environment.try_emplace("FIREBIRD_LOCK", "");
+    environment.try_emplace("QT_QPA_PLATFORM", "offscreen");
+    environment.try_emplace("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        if (!environment.contains(text.substr(0, text.find('='))))
+            variables.push_back(text);
+    }
+    for (const auto& [name, value] : environment)
+        if (!value.empty())
+            variables.push_back(name + "=" + value);
+
+    std::vector<char*> argv;
+    for (auto& word : command)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, m_outputFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    // Its own process group, so stopping it takes its helpers along.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    if (posix_spawnp(&m_pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0)
+        m_pid = -1;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+BackgroundChild::~BackgroundChild()
+{
+    if (!m_done && m_pid > 0) {
+        ::kill(-m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+}
+
+ChildOutput BackgroundChild::peek() const
+{
+    ChildOutput output = m_result;
+    output.lines = readLines(m_outputFile);
+    return output;
+}
+
+bool BackgroundChild::waitForLine(const std::string& prefix, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const auto& line : readLines(m_outputFile))
+            if (line.starts_with(prefix))
+                return true;
+        // Ended? Asked without reaping it, so wait() still sees its status.
+        siginfo_t info{};
+        if (m_pid <= 0
+            || ::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0
+            || info.si_pid != 0) {
+            for (const auto& line : readLines(m_outputFile))
+                if (line.starts_with(prefix))
+                    return true;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+void BackgroundChild::kill(int signal)
+{
+    if (m_pid > 0 && !m_done)
+        ::kill(m_pid, signal);
+}
+
+ChildOutput BackgroundChild::wait(std::chrono::milliseconds limit)
+{
+    if (m_done)
+        return m_result;
+    m_done = true;
+    if (m_pid <= 0) {
+        m_result.lines = {"<the program could not be started>"};
+        return m_result;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
+        if (done == m_pid) {
+            m_result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            break;
+        }
+        if (done < 0) {
+            m_result.exitCode = -1;
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(-m_pid, SIGKILL);
+            ::waitpid(m_pid, &status, 0);
+            m_result.timedOut = true;
+            m_result.exitCode = -1;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // Helpers of the child (the page renderer) go with it.
+    ::kill(-m_pid, SIGKILL);
+    m_result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
+    m_result.lines = readLines(m_outputFile);
+    return m_result;
+}
+
+ChildOutput runChild(std::vector<std::string> command, const std::filesystem::path& outputFile,
+                     ChildEnvironment environment, std::chrono::milliseconds limit)
+{
+    return BackgroundChild(std::move(command), outputFile, std::move(environment)).wait(limit);
+}
+
+}  // namespace sonorix::testing

@@ -1,0 +1,77 @@
+#include "normal_user.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace sonorix::testing {
+
+namespace fs = std::filesystem;
+
+NormalUser::NormalUser(const fs::path& home) : m_home(home)
+{
+    fs::create_directories(home);
+    if (::geteuid() != 0) {
+        m_uid = ::getuid();
+        m_gid = ::getgid();
+        m_ready = true;
+        return;
+    }
+    m_name = "sonorixr" + std::to_string(::getpid());
+    const std::string add = "useradd --system --no-create-home --home-dir '" + home.string()
+                            + "' --shell /usr/sbin/nologin " + m_name + " >/dev/null 2>&1";
+    if (std::system(add.c_str()) != 0)
+        return;
+    if (const passwd* entry = ::getpwnam(m_name.c_str())) {
+        m_uid = entry->pw_uid;
+        m_gid = entry->pw_gid;
+        give(home);
+        m_ready = true;
+    }
+}
+
+NormalUser::~NormalUser()
+{
+    if (!m_name.empty())
+        std::system(("userdel " + m_name + " >/dev/null 2>&1").c_str());
+}
+
+std::vector<std::string> NormalUser::command(std::vector<std::string> command) const
+{
+    if (m_name.empty())
+        return command;
+    std::vector<std::string> full = {"setpriv", "--reuid=" + std::to_string(m_uid),
+                                     "--regid=" + std::to_string(m_gid), "--clear-groups", "--"};
+    full.insert(full.end(), command.begin(), command.end());
+    return full;
+}
+
+ChildEnvironment NormalUser::environment() const
+{
+    ChildEnvironment environment = {
+        {"HOME", m_home.string()},
+        {"XDG_CONFIG_HOME", (m_home / ".config").string()},
+        {"XDG_DATA_HOME", (m_home / ".local/share").string()},
+        {"XDG_CACHE_HOME", (m_home / ".cache").string()},
+        {"XDG_RUNTIME_DIR", ""},
+    };
+    if (!m_name.empty()) {
+        environment["USER"] = m_name;
+        environment["LOGNAME"] = m_name;
+    }
+    return environment;
+}
+
+void NormalUser::give(const fs::path& path) const
+{
+    if (m_name.empty())
+        return;
+    std::error_code ignored;
+    ::chown(path.c_str(), m_uid, m_gid);
+    if (fs::is_directory(path, ignored))
+        for (const auto& entry : fs::recursive_directory_iterator(path, ignored))
+            ::lchown(entry.path().c_str(), m_uid, m_gid);
+}
+
+}  // namespace sonorix::testing

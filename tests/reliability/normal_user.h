@@ -1,0 +1,46 @@
+#pragma once
+
+// The user that the "normal user" tests run the program as. When the tests
+// run as root, for whom no file is ever read-only, that is a throw-away
+// user made for the test with useradd and removed after it; otherwise it
+// is the user running the tests.
+
+#include "child_run.h"
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sonorix::testing {
+
+class NormalUser {
+public:
+    // `home`: a folder that becomes the user's home (made here).
+    explicit NormalUser(const std::filesystem::path& home);
+    ~NormalUser();
+    NormalUser(const NormalUser&) = delete;
+    NormalUser& operator=(const NormalUser&) = delete;
+
+    // False when the throw-away user could not be made.
+    bool ready() const { return m_ready; }
+    // True when this is a throw-away user (the tests run as root).
+    bool madeForTheTest() const { return !m_name.empty(); }
+    // `command` run as this user.
+    std::vector<std::string> command(std::vector<std::string> command) const;
+    // HOME and the XDG folders of the user, all under the home.
+    ChildEnvironment environment() const;
+    const std::filesystem::path& home() const { return m_home; }
+    // Hands `path` (and all below it) to this user.
+    void give(const std::filesystem::path& path) const;
+
+private:
+    std::string m_name;
+    std::filesystem::path m_home;
+    uid_t m_uid = 0;
+    gid_t m_gid = 0;
+    bool m_ready = false;
+};
+
+}  // namespace sonorix::testing

@@ -1,0 +1,85 @@
+#include "program_copy.h"
+
+#include "dictionary_search.h"
+#include "normal_user.h"
+
+#include <map>
+
+namespace sonorix::testing {
+
+namespace fs = std::filesystem;
+
+ProgramCopy::ProgramCopy()
+    : folder(temp.path() / "program"), dictionary(folder / "Bd" / "SonorixFREE.fdb"),
+      home(temp.path() / "home"), settings(home / "settings.ini"), data(home / "data")
+{
+    fs::create_directories(folder / "Bd");
+    fs::create_directories(home);
+    const fs::path built = SONORIX_PROGRAM_DIR;
+    fs::copy_file(built / "SonorixFREE.css", folder / "SonorixFREE.css");
+    fs::copy_file(built / "noresult.html", folder / "noresult.html");
+    fs::copy_file(builtDictionary(), dictionary);
+}
+
+std::vector<std::string> ProgramCopy::probe(const std::vector<std::string>& actions) const
+{
+    std::vector<std::string> command = {SONORIX_WINDOW_PROBE, "--folder", folder.string() + "/",
+                                        "--settings", settings.string(), "--data",
+                                        data.string() + "/"};
+    command.insert(command.end(), actions.begin(), actions.end());
+    return command;
+}
+
+fs::path ProgramCopy::output(const std::string& name) const
+{
+    return temp.path() / (name + ".out");
+}
+
+ChildOutput ProgramCopy::run(const std::string& name, const std::vector<std::string>& actions,
+                             const NormalUser* user, std::chrono::milliseconds limit) const
+{
+    if (user)
+        return runChild(user->command(probe(actions)), output(name), user->environment(), limit);
+    return runChild(probe(actions), output(name),
+                    {{"HOME", home.string()}, {"XDG_DATA_HOME", (home / "share").string()}}, limit);
+}
+
+namespace {
+
+struct Reference {
+    std::string page;
+    int count = 0;
+};
+
+const Reference& reference(const std::string& word)
+{
+    static std::map<std::string, Reference> pages;
+    static TempFolder folder;
+    if (const auto found = pages.find(word); found != pages.end())
+        return found->second;
+    const std::string copy = folder.file("reference.fdb");
+    if (!fs::exists(copy))
+        fs::copy_file(builtDictionary(), copy);
+    const PageResult result = searchDictionary(copy, word, folder.file(word + ".html"));
+    return pages.emplace(word, Reference{result.page, result.rowCount}).first->second;
+}
+
+}  // namespace
+
+const std::string& referencePage(const std::string& word)
+{
+    return reference(word).page;
+}
+
+int referenceCount(const std::string& word)
+{
+    return reference(word).count;
+}
+
+std::string statusLine(const std::string& word, int count)
+{
+    return "Rhyme search for \"" + word + "\"|" + std::to_string(count)
+        + (count == 1 ? " word found." : " words found.");
+}
+
+}  // namespace sonorix::testing

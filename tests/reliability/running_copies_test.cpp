@@ -1,0 +1,101 @@
+// Copies of the program side by side and a copy that dies: two windows on
+// one dictionary at once, each with its own results and its own saved
+// page; and a copy killed in the middle of its searches, after which the
+// next start finds the dictionary, the scratch table and the settings as
+// they should be.
+
+#include "dictionary_search.h"
+#include "program_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+
+using namespace sonorix::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(RunningCopies, TwoCopiesAtOnceEachShowAndSaveTheirOwnPage)
+{
+    ProgramCopy program;
+    const fs::path signals = program.temp.path();
+    const std::string firstSearched = (signals / "first-searched").string();
+    const std::string secondSearched = (signals / "second-searched").string();
+    const std::string firstSaved = (signals / "first.html").string();
+    const std::string secondSaved = (signals / "second.html").string();
+    const sonorix::testing::ChildEnvironment environment = {
+        {"HOME", program.home.string()}, {"XDG_DATA_HOME", (program.home / "share").string()}};
+
+    // The first searches, then the second; each saves only after the other
+    // has searched, so a page shared between them would be caught.
+    BackgroundChild first(program.probe({"search", "time", "touch", firstSearched, "wait",
+                                         secondSearched, "save", firstSaved, "search", "climb"}),
+                          program.output("first"), environment);
+    BackgroundChild second(program.probe({"wait", firstSearched, "search", "cat", "touch",
+                                          secondSearched, "save", secondSaved}),
+                           program.output("second"), environment);
+    const ChildOutput a = first.wait(std::chrono::seconds(120));
+    const ChildOutput b = second.wait(std::chrono::seconds(120));
+    for (const ChildOutput* run : {&a, &b}) {
+        EXPECT_FALSE(run->timedOut) << run->text();
+        EXPECT_EQ(run->exitCode, 0) << run->text();
+        EXPECT_TRUE(run->linesStarting("event: message").empty()) << run->text();
+        EXPECT_TRUE(run->linesStarting("event: error").empty()) << run->text();
+    }
+    EXPECT_EQ(a.linesStarting("status: "),
+              (std::vector<std::string>{statusLine("time", referenceCount("time")),
+                                        statusLine("climb", referenceCount("climb"))}));
+    EXPECT_EQ(a.linesStarting("shown: "), (std::vector<std::string>{"time", "climb"}));
+    EXPECT_EQ(b.first("status: "), statusLine("cat", referenceCount("cat")));
+    EXPECT_EQ(b.first("shown: "), "cat");
+
+    // Whichever started first has the usual page, the other one of its own.
+    const fs::path pageA = a.first("page: ");
+    const fs::path pageB = b.first("page: ");
+    const fs::path usual = program.folder / "SonorixFREE.html";
+    const fs::path numbered = program.folder / "SonorixFREE-2.html";
+    EXPECT_TRUE((pageA == usual && pageB == numbered) || (pageA == numbered && pageB == usual))
+        << pageA << " and " << pageB;
+    EXPECT_TRUE(fileBytes(firstSaved) == referencePage("time")) << "the first saved another page";
+    EXPECT_TRUE(fileBytes(secondSaved) == referencePage("cat")) << "the second saved another page";
+    EXPECT_TRUE(fileBytes(usual) == referencePage(pageA == usual ? "climb" : "cat"));
+    // The numbered page went with its copy.
+    EXPECT_FALSE(fs::exists(numbered));
+}
+
+TEST(RunningCopies, KilledInMidSearchTheNextStartIsWhole)
+{
+    ProgramCopy program;
+    const sonorix::testing::ChildEnvironment environment = {
+        {"HOME", program.home.string()}, {"XDG_DATA_HOME", (program.home / "share").string()}};
+    // Highlighting off is a setting written before the searches start.
+    BackgroundChild doomed(program.probe({"highlight", "loop", "time", "cat", "orange", "sublime",
+                                          "climb", "night", "away"}),
+                           program.output("doomed"), environment);
+    ASSERT_TRUE(doomed.waitForLine("searched 25", std::chrono::seconds(120))) << doomed.peek().text();
+    doomed.kill(SIGKILL);
+    const ChildOutput killed = doomed.wait(std::chrono::seconds(10));
+    EXPECT_EQ(killed.exitCode, -1) << "it ended by itself";
+    const std::string settingsAfterKill = fileBytes(program.settings);
+
+    const ChildOutput next = program.run("next", {"search", "time", "highlight", "search", "cat"});
+    EXPECT_EQ(next.exitCode, 0) << next.text();
+    EXPECT_TRUE(next.linesStarting("event: ").empty()) << next.text();
+    // The killed copy's page lock is recognised as stale.
+    EXPECT_EQ(fs::path(next.first("page: ")), program.folder / "SonorixFREE.html");
+    EXPECT_EQ(next.linesStarting("status: "),
+              (std::vector<std::string>{statusLine("time", referenceCount("time")),
+                                        statusLine("cat", referenceCount("cat"))}));
+    EXPECT_TRUE(fileBytes(program.folder / "SonorixFREE.html") == referencePage("cat"));
+
+    EXPECT_NE(settingsAfterKill.find("HighlightCommonWords=0"), std::string::npos) << settingsAfterKill;
+    EXPECT_NE(settingsAfterKill.find("DatabaseName=" + program.dictionary.string()), std::string::npos)
+        << settingsAfterKill;
+    EXPECT_NE(fileBytes(program.settings).find("HighlightCommonWords=1"), std::string::npos);
+}
+
+}  // namespace

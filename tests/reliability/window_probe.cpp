@@ -1,0 +1,238 @@
+// The main window in a process of its own, for tests that need real
+// processes: two copies at once, another user, a kill in mid-search. It
+// builds `TfrmMain` on the given program folder, settings file and data
+// folder, with boxes and dialogs that print what they show instead of
+// waiting for a click, then carries out its actions in order and prints
+// what the window shows, one line each:
+//   event: message: ... | information: ... | error: ... | open | save
+//   database: <name> open=<0|1> closeOnActivate=<0|1>
+//   page: <ResultPagePath>
+//   status: <panel 0>|<panel 1>
+//   shown: <first line of the text the view shows>
+//
+// Usage: window_probe --folder DIR --settings FILE [--data DIR] ACTION...
+//   search WORD     the Search command on WORD, then waits for the view
+//   save FILE       File > Save As, the dialog answered with FILE
+//   highlight       toggles Highlight Common Words
+//   touch FILE      creates FILE (a signal to the test)
+//   wait FILE       waits until FILE exists (a signal from the test)
+//   show            shows and activates the window; closes if it must
+//   loop WORD...    searches the words in turn for ever, printing
+//                   "searched N" after each (the test kills it)
+//   placement       prints "placement: left top width height maximized"
+//   close           closes the window (its placement is stored)
+
+#include "engine_environment.h"
+#include "frm_main.h"
+#include "ini_settings_store.h"
+#include "shell_open.h"
+#include "status_panels.h"
+#include "user_dialogs.h"
+#include "web_result_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QThread>
+#include <QWebEngineView>
+
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace sonorix;
+
+namespace {
+
+void say(const std::string& line)
+{
+    std::cout << line << std::endl;
+}
+
+std::string oneLine(QString text)
+{
+    text.replace(u'\n', u' ');
+    return text.toStdString();
+}
+
+class PrintingDialogs : public UserDialogs {
+public:
+    void showMessage(const std::string& text) override { say("event: message: " + text); }
+    void showInformation(const std::string& text) override { say("event: information: " + text); }
+    void showError(const std::string& text) override { say("event: error: " + text); }
+    bool executeOpen(FileDialogSettings&) override
+    {
+        say("event: open");
+        return false;
+    }
+    bool executeSave(FileDialogSettings& dialog) override
+    {
+        say("event: save");
+        if (saveAnswers.empty())
+            return false;
+        dialog.fileName = saveAnswers.front();
+        saveAnswers.pop_front();
+        return true;
+    }
+    std::deque<std::string> saveAnswers;
+};
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+class Probe {
+public:
+    Probe(MainWindowEnvironment environment, std::shared_ptr<PrintingDialogs> dialogs)
+        : m_dialogs(std::move(dialogs)), m_window(std::make_unique<TfrmMain>(std::move(environment)))
+    {
+        if (auto* web = dynamic_cast<WebResultView*>(m_window->Browser))
+            QObject::connect(web->view(), &QWebEngineView::loadFinished,
+                             [this](bool ok) { m_loads += ok ? 1 : 0; });
+        say("database: " + m_window->Db.databaseName() + " open=" + (m_window->Db.isOpen() ? "1" : "0")
+            + " closeOnActivate=" + (m_window->CloseOnActivate ? "1" : "0"));
+        say("page: " + m_window->ResultPagePath);
+    }
+
+    // Runs the Search command and reports what the window then shows.
+    bool search(const std::string& word, bool report = true)
+    {
+        const int loadsBefore = m_loads;
+        m_window->txtWordToFind->setText(QString::fromStdString(word));
+        m_window->btnSearchClick();
+        const bool loaded = waitUntil([&] { return m_loads > loadsBefore; }, 20000);
+        if (!report)
+            return loaded;
+        say("status: " + oneLine(m_window->sbStatus->panelText(0)) + "|"
+            + oneLine(m_window->sbStatus->panelText(1)));
+        say("shown: " + (loaded ? shownFirstLine() : std::string("<nothing loaded>")));
+        return loaded;
+    }
+
+    void save(const std::string& file)
+    {
+        m_dialogs->saveAnswers.push_back(file);
+        m_window->mnuFileSaveAsClick();
+    }
+
+    void show()
+    {
+        m_window->show();
+        m_window->activateWindow();
+        QApplication::setActiveWindow(m_window.get());
+        waitUntil([&] { return !m_window->CloseOnActivate || !m_window->isVisible(); }, 5000);
+        waitUntil([] { return false; }, 300);
+        say(std::string("visible: ") + (m_window->isVisible() ? "1" : "0"));
+    }
+
+    void placement()
+    {
+        const QRect outer = m_window->frameGeometry();
+        say("placement: " + std::to_string(outer.left()) + " " + std::to_string(outer.top()) + " "
+            + std::to_string(outer.width()) + " " + std::to_string(outer.height()) + " "
+            + ((m_window->windowState() & Qt::WindowMaximized) ? "1" : "0"));
+    }
+
+    TfrmMain& window() { return *m_window; }
+
+private:
+    std::string shownFirstLine()
+    {
+        auto* web = dynamic_cast<WebResultView*>(m_window->Browser);
+        if (!web)
+            return {};
+        QString text;
+        bool done = false;
+        web->view()->page()->toPlainText([&](const QString& plain) {
+            text = plain;
+            done = true;
+        });
+        waitUntil([&] { return done; }, 10000);
+        return oneLine(text.section(u'\n', 0, 0).trimmed());
+    }
+
+    std::shared_ptr<PrintingDialogs> m_dialogs;
+    std::unique_ptr<TfrmMain> m_window;
+    int m_loads = 0;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    prepareEngineEnvironment();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    MainWindowEnvironment environment;
+    QString settingsFile;
+    std::size_t i = 0;
+    for (; i + 1 < args.size() && args[i].starts_with("--"); i += 2) {
+        if (args[i] == "--folder")
+            environment.programFolder = args[i + 1];
+        else if (args[i] == "--settings")
+            settingsFile = QString::fromStdString(args[i + 1]);
+        else if (args[i] == "--data")
+            environment.dataFolder = args[i + 1];
+    }
+    if (environment.programFolder.empty() || settingsFile.isEmpty()) {
+        std::cerr << "usage: window_probe --folder DIR --settings FILE [--data DIR] ACTION...\n";
+        return 2;
+    }
+    if (!environment.programFolder.ends_with('/'))
+        environment.programFolder += '/';
+    if (!environment.dataFolder.empty() && !environment.dataFolder.ends_with('/'))
+        environment.dataFolder += '/';
+    environment.programPath = environment.programFolder + "sonorix";
+    environment.makeSettingsStore = [settingsFile] { return std::make_unique<IniSettingsStore>(settingsFile); };
+    auto dialogs = std::make_shared<PrintingDialogs>();
+    environment.dialogs = dialogs;
+
+    Probe probe(std::move(environment), dialogs);
+    for (; i < args.size(); ++i) {
+        const std::string& action = args[i];
+        const auto next = [&]() -> std::string { return i + 1 < args.size() ? args[++i] : std::string(); };
+        if (action == "search") {
+            probe.search(next());
+        } else if (action == "save") {
+            probe.save(next());
+        } else if (action == "highlight") {
+            probe.window().mnuOptionsHighlightClick();
+        } else if (action == "touch") {
+            QFile file(QString::fromStdString(next()));
+            file.open(QIODevice::WriteOnly);
+        } else if (action == "wait") {
+            const QString file = QString::fromStdString(next());
+            waitUntil([&] { return QFile::exists(file); }, 60000);
+        } else if (action == "show") {
+            probe.show();
+        } else if (action == "placement") {
+            probe.placement();
+        } else if (action == "close") {
+            probe.window().close();
+        } else if (action == "loop") {
+            const std::vector<std::string> words(args.begin() + static_cast<long>(i) + 1, args.end());
+            for (long count = 1; !words.empty(); ++count) {
+                probe.search(words[static_cast<std::size_t>(count) % words.size()], false);
+                say("searched " + std::to_string(count));
+            }
+            return 0;
+        }
+    }
+    say("done");
+    return 0;
+}

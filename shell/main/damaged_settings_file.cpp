@@ -7,6 +7,8 @@ namespace sonorix {
 
 void setAsideDamagedSettingsFile(std::unique_ptr<QSettings>& settings)
 {
+    // The file is read at the first look at its contents, not before.
+    settings->childGroups();
     if (settings->status() != QSettings::FormatError)
         return;
     const QString file = settings->fileName();

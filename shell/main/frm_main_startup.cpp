@@ -74,7 +74,7 @@ void TfrmMain::FormCreate()
         // SonorixFREE.html in the program folder, or in the user's data folder
         // when the program folder is not writable; a page of its own while
         // another running copy holds that one.
-        ResultPagePath = claimResultPagePath(folder, m_environment.dataFolder);
+        ResultPagePath = claimResultPagePath(folder, m_environment.dataFolder, *this);
         StyleSheetName = "SonorixFREE.css";
         NoResultPagePath = folder + "noresult.html";
         mnuOptionsHighlight->setChecked(SettingsStore->readFlag(kSettings, kHighlightCommonWords, true));

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QObject>
 #include <QSaveFile>
 
 #include <map>
@@ -18,53 +19,66 @@ const QString kPageStem = QStringLiteral("SonorixFREE");
 const QString kPageExtension = QStringLiteral(".html");
 const QString kStyleSheetName = QStringLiteral("SonorixFREE.css");
 
-// The pages this process holds, by folder; released, and numbered pages
-// removed, when the process ends.
-class PageClaims {
+// One claimed page: its lock, held until the last window that uses it goes.
+class PageClaim {
 public:
-    ~PageClaims()
+    PageClaim(QString page, bool numbered, std::unique_ptr<QLockFile> lock)
+        : m_page(std::move(page)), m_numbered(numbered), m_lock(std::move(lock))
     {
-        for (auto& [folder, claim] : m_claims) {
-            claim.lock->unlock();
-            if (claim.numbered)
-                QFile::remove(claim.page);
-        }
     }
-
-    QString claim(const QString& folder)
+    ~PageClaim()
     {
-        if (const auto found = m_claims.find(folder); found != m_claims.end())
-            return found->second.page;
-        for (int copy = 1; copy <= kMostCopies; ++copy) {
-            const QString page = folder + kPageStem
-                + (copy == 1 ? QString() : QStringLiteral("-%1").arg(copy)) + kPageExtension;
-            auto lock = std::make_unique<QLockFile>(page + QStringLiteral(".lock"));
-            // Never stale by age, as a copy may run for days; the lock of a
-            // killed copy names a process that is gone, and that is stale.
-            lock->setStaleLockTime(0);
-            if (lock->tryLock(0)) {
-                m_claims.emplace(folder, Claim{page, copy != 1, std::move(lock)});
-                return page;
-            }
-            if (lock->error() != QLockFile::LockFailedError)
-                break;  // the folder cannot hold a lock file: no claims there
-        }
-        return folder + kPageStem + kPageExtension;
+        m_lock->unlock();
+        if (m_numbered)
+            QFile::remove(m_page);
+    }
+    const QString& page() const { return m_page; }
+
+private:
+    QString m_page;
+    bool m_numbered;
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+// Keeps a claim alive for as long as its owner, a window.
+class ClaimHolder : public QObject {
+public:
+    ClaimHolder(std::shared_ptr<PageClaim> claim, QObject& owner)
+        : QObject(&owner), m_claim(std::move(claim))
+    {
     }
 
 private:
-    struct Claim {
-        QString page;
-        bool numbered = false;
-        std::unique_ptr<QLockFile> lock;
-    };
-    std::map<QString, Claim> m_claims;
+    std::shared_ptr<PageClaim> m_claim;
 };
 
-PageClaims& pageClaims()
+// The claims of this process, by folder.
+std::map<QString, std::weak_ptr<PageClaim>>& claims()
 {
-    static PageClaims claims;
-    return claims;
+    static std::map<QString, std::weak_ptr<PageClaim>> held;
+    return held;
+}
+
+std::shared_ptr<PageClaim> claimPage(const QString& folder)
+{
+    if (auto held = claims()[folder].lock())
+        return held;
+    for (int copy = 1; copy <= kMostCopies; ++copy) {
+        const QString page = folder + kPageStem
+            + (copy == 1 ? QString() : QStringLiteral("-%1").arg(copy)) + kPageExtension;
+        auto lock = std::make_unique<QLockFile>(page + QStringLiteral(".lock"));
+        // Never stale by age, as a copy may run for days; the lock of a
+        // killed copy names a process that is gone, and that is stale.
+        lock->setStaleLockTime(0);
+        if (lock->tryLock(0)) {
+            auto claim = std::make_shared<PageClaim>(page, copy != 1, std::move(lock));
+            claims()[folder] = claim;
+            return claim;
+        }
+        if (lock->error() != QLockFile::LockFailedError)
+            break;  // the folder cannot hold a lock file: no claims there
+    }
+    return nullptr;
 }
 
 bool folderIsWritable(const QString& folder)
@@ -93,7 +107,8 @@ void copyStyleSheet(const QString& programFolder, const QString& folder)
 
 }  // namespace
 
-std::string claimResultPagePath(const std::string& programFolder, const std::string& dataFolder)
+std::string claimResultPagePath(const std::string& programFolder, const std::string& dataFolder,
+                                QObject& owner)
 {
     const QString program = QDir::fromNativeSeparators(QString::fromStdString(programFolder));
     QString folder = program;
@@ -104,7 +119,12 @@ std::string claimResultPagePath(const std::string& programFolder, const std::str
             copyStyleSheet(program, folder);
         }
     }
-    return QDir::toNativeSeparators(pageClaims().claim(folder)).toStdString();
+    QString page = folder + kPageStem + kPageExtension;
+    if (auto claim = claimPage(folder)) {
+        page = claim->page();
+        new ClaimHolder(std::move(claim), owner);
+    }
+    return QDir::toNativeSeparators(page).toStdString();
 }
 
 }  // namespace sonorix

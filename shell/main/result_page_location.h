@@ -11,19 +11,22 @@
 // each would show, and save, whatever the other wrote last. The first copy
 // takes the usual page, "SonorixFREE.html"; while it runs, the next takes
 // "SonorixFREE-2.html", and so on. A copy holds its page by a lock file
-// beside it ("<page>.lock") for as long as the process lives; the lock of a
+// beside it ("<page>.lock") for as long as its window lives; the lock of a
 // copy that was killed is recognised as stale and taken over. Numbered
-// pages are removed again when their process ends.
+// pages are removed again with their window.
 
 #include <string>
+
+class QObject;
 
 namespace sonorix {
 
 // The result page path for a program in `programFolder` (with a trailing
 // separator); `dataFolder` is the user's data folder (with a trailing
 // separator), or empty to always stay in the program folder. Claims the
-// page for this process; calling it again for the same folder gives the
-// same page.
-std::string claimResultPagePath(const std::string& programFolder, const std::string& dataFolder);
+// page for as long as `owner` lives. Windows of one process share their
+// page, as they share everything else.
+std::string claimResultPagePath(const std::string& programFolder, const std::string& dataFolder,
+                                QObject& owner);
 
 }  // namespace sonorix

@@ -1,7 +1,9 @@
 // The desktop program on a dictionary served by a Firebird server: with
 // `DatabaseName` set to the server's name and the login from the login
 // settings, the window opens the dictionary without asking where it is, and
-// a search shows the page the embedded engine writes for the same word.
+// a search shows the page the embedded engine writes for the same word; a
+// server that does not answer fails the start like a file that cannot be
+// opened.
 
 #include "dictionary_builder.h"
 #include "firebird_server.h"
@@ -23,6 +25,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void searchesTheDictionaryNamedByDatabaseName();
+    void unreachableServerFailsTheStartAndKeepsTheName();
 
 private:
     std::unique_ptr<FirebirdServer> m_server;
@@ -77,6 +80,28 @@ void MainWindowServerTest::searchesTheDictionaryNamedByDatabaseName()
         QCOMPARE(doubles.dialogs->events, std::vector<std::string>{});
     }
     // The server's name stays the stored location for the next start.
+    QCOMPARE(storedValue(folder, "Settings/DatabaseName"), std::optional<QString>(QString::fromStdString(name)));
+}
+
+// Nothing listens on the port: the open fails at once, without the search
+// for a local file and its dialog, and the name stays for the next start.
+void MainWindowServerTest::unreachableServerFailsTheStartAndKeepsTheName()
+{
+    const std::string name = "127.0.0.1/" + std::to_string(freeLoopbackPort()) + ":" + m_served.string();
+    ProgramFolder folder;
+    storeValue(folder, "Settings/DatabaseName", QString::fromStdString(name));
+    WindowDoubles doubles;
+    MainWindowEnvironment environment = testEnvironment(folder, doubles);
+    environment.login.userName = m_server->userName();
+    environment.login.password = m_server->password();
+    {
+        TfrmMain window(environment);
+        QVERIFY(!doubles.dialogs->events.empty());
+        QCOMPARE(doubles.dialogs->events.front(), "message: Error: Unable to open file " + name);
+        for (const auto& event : doubles.dialogs->events)
+            QVERIFY2(!event.starts_with("information:") && event != "open", event.c_str());
+        QVERIFY(window.CloseOnActivate);
+    }
     QCOMPARE(storedValue(folder, "Settings/DatabaseName"), std::optional<QString>(QString::fromStdString(name)));
 }
 

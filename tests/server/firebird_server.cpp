@@ -186,6 +186,7 @@ ProcessSpec FirebirdServer::serverProcess(const fs::path& program) const
     spec.identity = m_identity;
     spec.environment = {
         {"FIREBIRD", (m_folder / "root").string()},
+        // Its build mode would make every login SYSDBA and lift DatabaseAccess.
         {"FIREBIRD_BOOT_BUILD", std::nullopt},
         {"FIREBIRD_LOCK", (m_folder / "lock").string()},
         {"FIREBIRD_TMP", (m_folder / "tmp").string()},
@@ -269,12 +270,7 @@ std::string FirebirdServer::databaseName(const fs::path& file) const
 
 std::string FirebirdServer::log() const
 {
-    std::string text = readFile(m_folder / "server.out");
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(m_folder / "root", error))
-        if (entry.path().extension() == ".log")
-            text += readFile(entry.path());
-    return text;
+    return readFile(m_folder / "server.out");
 }
 
 }  // namespace sonorix::testing

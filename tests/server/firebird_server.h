@@ -52,7 +52,7 @@ public:
     void handOver(const std::filesystem::path& file) const;
     // The client's name of a database file on this server: 127.0.0.1/PORT:FILE.
     std::string databaseName(const std::filesystem::path& file) const;
-    // The server's log so far, for failure messages.
+    // What the server printed so far, for failure messages.
     std::string log() const;
 
 private:

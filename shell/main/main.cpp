@@ -6,6 +6,7 @@
 #include "engine_environment.h"
 #include "frm_main.h"
 #include "qt_user_dialogs.h"
+#include "termination_signals.h"
 
 #include <QApplication>
 
@@ -66,6 +67,8 @@ int main(int argc, char* argv[])
     auto dialogs = std::static_pointer_cast<sonorix::QtUserDialogs>(environment.dialogs);
     auto frmMain = std::make_unique<sonorix::TfrmMain>(std::move(environment));
     dialogs->setOwner(frmMain.get());
+    // After the dictionary's first attach, whose engine handlers these replace.
+    sonorix::closeOnTerminationSignals(*frmMain);
     frmMain->show();
     frmMain->activateWindow();
     const int result = QApplication::exec();

@@ -1,8 +1,9 @@
-// Copies of the program side by side and a copy that dies: two windows on
-// one dictionary at once, each with its own results and its own saved
-// page; and a copy killed in the middle of its searches, after which the
-// next start finds the dictionary, the scratch table and the settings as
-// they should be.
+// Copies of the program side by side, a copy that dies and a copy asked to
+// end: two windows on one dictionary at once, each with its own results and
+// its own saved page; a copy killed in the middle of its searches, after
+// which the next start finds the dictionary, the scratch table and the
+// settings as they should be; and the real program ending in good order
+// when the session asks it to.
 
 #include "dictionary_search.h"
 #include "program_copy.h"
@@ -10,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <string.h>
+
+#include <fstream>
+#include <thread>
 
 #include <filesystem>
 #include <string>
@@ -96,6 +101,37 @@ TEST(RunningCopies, KilledInMidSearchTheNextStartIsWhole)
     EXPECT_NE(settingsAfterKill.find("DatabaseName=" + program.dictionary.string()), std::string::npos)
         << settingsAfterKill;
     EXPECT_NE(fileBytes(program.settings).find("HighlightCommonWords=1"), std::string::npos);
+}
+
+// The real program, as the desktop session, a terminal or Ctrl+C ends it:
+// it closes as by File > Exit, storing its placement, and exits at once.
+TEST(RunningCopies, AskedToEndTheProgramClosesLikeExit)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        ProgramCopy program;
+        fs::copy_file(fs::path(SONORIX_PROGRAM_DIR) / "sonorix", program.folder / "sonorix");
+        const fs::path settings = program.home / ".config" / "Bluefinch" / "Sonorix FREE.ini";
+        BackgroundChild running({(program.folder / "sonorix").string()}, program.output("sonorix"),
+                                {{"HOME", program.home.string()},
+                                 {"XDG_CONFIG_HOME", (program.home / ".config").string()},
+                                 {"XDG_DATA_HOME", (program.home / "share").string()}});
+        // Up once the dictionary's location is stored.
+        bool up = false;
+        for (int i = 0; i < 300 && !up; ++i) {
+            up = fileBytes(settings).find("DatabaseName=") != std::string::npos;
+            if (!up)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_TRUE(up) << running.peek().text();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        running.kill(signal);
+        const ChildOutput ended = running.wait(std::chrono::seconds(15));
+        EXPECT_FALSE(ended.timedOut) << "still running 15 s after the signal";
+        EXPECT_EQ(ended.exitCode, 0) << ended.text();
+        EXPECT_NE(fileBytes(settings).find("Form%20Maximized=0"), std::string::npos)
+            << "the placement was not stored: " << fileBytes(settings);
+    }
 }
 
 }  // namespace

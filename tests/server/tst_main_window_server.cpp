@@ -25,7 +25,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void searchesTheDictionaryNamedByDatabaseName();
-    void unreachableServerFailsTheStartAndKeepsTheName();
+    void refusedServerFailsTheStartAndKeepsTheName_data();
+    void refusedServerFailsTheStartAndKeepsTheName();
 
 private:
     std::unique_ptr<FirebirdServer> m_server;
@@ -83,26 +84,40 @@ void MainWindowServerTest::searchesTheDictionaryNamedByDatabaseName()
     QCOMPARE(storedValue(folder, "Settings/DatabaseName"), std::optional<QString>(QString::fromStdString(name)));
 }
 
-// Nothing listens on the port: the open fails at once, without the search
-// for a local file and its dialog, and the name stays for the next start.
-void MainWindowServerTest::unreachableServerFailsTheStartAndKeepsTheName()
+void MainWindowServerTest::refusedServerFailsTheStartAndKeepsTheName_data()
 {
-    const std::string name = "127.0.0.1/" + std::to_string(freeLoopbackPort()) + ":" + m_served.string();
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    const QString served = QString::fromStdString(m_served.string());
+    QTest::newRow("nothing listens on the port")
+        << QString("127.0.0.1/%1:%2").arg(freeLoopbackPort()).arg(served) << QString::fromStdString(m_server->password());
+    QTest::newRow("wrong password") << QString::fromStdString(m_server->databaseName(m_served)) << "Wrong-pw-8830";
+}
+
+// The open fails at once, without the search for a local file and its
+// dialog; the message names the database and not the password, and the
+// name stays for the next start.
+void MainWindowServerTest::refusedServerFailsTheStartAndKeepsTheName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
     ProgramFolder folder;
-    storeValue(folder, "Settings/DatabaseName", QString::fromStdString(name));
+    storeValue(folder, "Settings/DatabaseName", name);
     WindowDoubles doubles;
     MainWindowEnvironment environment = testEnvironment(folder, doubles);
     environment.login.userName = m_server->userName();
-    environment.login.password = m_server->password();
+    environment.login.password = password.toStdString();
     {
         TfrmMain window(environment);
         QVERIFY(!doubles.dialogs->events.empty());
-        QCOMPARE(doubles.dialogs->events.front(), "message: Error: Unable to open file " + name);
-        for (const auto& event : doubles.dialogs->events)
+        QCOMPARE(doubles.dialogs->events.front(), "message: Error: Unable to open file " + name.toStdString());
+        for (const auto& event : doubles.dialogs->events) {
             QVERIFY2(!event.starts_with("information:") && event != "open", event.c_str());
+            QVERIFY2(event.find(password.toStdString()) == std::string::npos, event.c_str());
+        }
         QVERIFY(window.CloseOnActivate);
     }
-    QCOMPARE(storedValue(folder, "Settings/DatabaseName"), std::optional<QString>(QString::fromStdString(name)));
+    QCOMPARE(storedValue(folder, "Settings/DatabaseName"), std::optional<QString>(name));
 }
 
 SONORIX_WINDOW_TEST_MAIN(MainWindowServerTest)

@@ -2,9 +2,19 @@
 
 #include "database.h"
 
+#include <optional>
+
 namespace sonorix {
 
 namespace {
+
+// What this connection finds under the name `TimeRhymes`.
+enum class ScratchTable {
+    Unknown,    // the check itself failed (the database cannot be opened)
+    Missing,
+    Temporary,  // our temporary table, possibly in use by another running copy
+    Ordinary,   // an ordinary table left by an older program
+};
 
 // Relation type of a global temporary table whose rows last until the
 // connection ends.
@@ -22,31 +32,33 @@ void runIgnoringFailure(Statement& statement, std::vector<std::string> lines)
     }
 }
 
-// True when `TimeRhymes` already exists as a temporary table. Another
-// running copy of the program may be using it; it must not be dropped.
-bool scratchTableIsTemporary(Statement& statement)
+ScratchTable findScratchTable(Statement& statement)
 {
     try {
         statement.close();
         statement.setStatement({"SELECT RDB$RELATION_TYPE FROM RDB$RELATIONS",
                                 "WHERE RDB$RELATION_NAME = 'TIMERHYMES'"});
         statement.query();
-        const bool temporary =
-            !statement.atEnd() && statement.readInteger("RDB$RELATION_TYPE") == kTemporaryPreserveRows;
+        ScratchTable found = ScratchTable::Missing;
+        if (!statement.atEnd())
+            found = statement.readInteger("RDB$RELATION_TYPE") == kTemporaryPreserveRows
+                        ? ScratchTable::Temporary
+                        : ScratchTable::Ordinary;
         statement.close();
-        return temporary;
+        return found;
     } catch (const std::exception&) {
         statement.close();
-        return false;
+        return ScratchTable::Unknown;
     }
 }
 
-// The engine carries out a DROP TABLE when the transaction commits, so a
-// drop that cannot be done (the table is in use) fails the commit and
-// leaves the transaction active. That is the drop's failure, ignored like
-// any other: roll the drop back. A commit without any active transaction
-// still fails for the caller.
-void commitDroppingQuietly(Transaction& IBTransaction)
+// The engine carries out CREATE and DROP TABLE when the transaction
+// commits, so a drop that cannot be done (the table is in use) or a
+// creation that another copy starting at the same moment got in first
+// fails the commit and leaves the transaction active. That is the
+// statement's failure, ignored like any other: roll it back. A commit
+// without any active transaction still fails for the caller.
+void commitIgnoringTableChangeFailure(Transaction& IBTransaction)
 {
     try {
         IBTransaction.commit();
@@ -57,31 +69,46 @@ void commitDroppingQuietly(Transaction& IBTransaction)
     }
 }
 
+// Removes what `DropScratchTable` may remove and commits.
+void dropFound(ScratchTable found, Statement& IBTimeTable, Transaction& IBTransaction)
+{
+    switch (found) {
+    case ScratchTable::Temporary:
+        // Other copies of the program may be using it: keep it, and let go
+        // of this connection's rows.
+        runIgnoringFailure(IBTimeTable, {"DELETE FROM TimeRhymes"});
+        IBTransaction.commit();
+        return;
+    case ScratchTable::Missing:
+        IBTransaction.commit();
+        return;
+    case ScratchTable::Ordinary:
+    case ScratchTable::Unknown:
+        runIgnoringFailure(IBTimeTable, {"DROP TABLE TimeRhymes"});
+        commitIgnoringTableChangeFailure(IBTransaction);
+        return;
+    }
+}
+
 }  // namespace
 
 void DropScratchTable(Statement& IBTimeTable, Transaction& IBTransaction)
 {
-    if (scratchTableIsTemporary(IBTimeTable)) {
-        runIgnoringFailure(IBTimeTable, {"DELETE FROM TimeRhymes"});
-        IBTransaction.commit();
-        return;
-    }
-    runIgnoringFailure(IBTimeTable, {"DROP TABLE TimeRhymes"});
-    commitDroppingQuietly(IBTransaction);
+    dropFound(findScratchTable(IBTimeTable), IBTimeTable, IBTransaction);
 }
 
 void CreateScratchTable(Statement& IBTimeTable, Transaction& IBTransaction)
 {
-    const bool keep = scratchTableIsTemporary(IBTimeTable);
-    DropScratchTable(IBTimeTable, IBTransaction);
-    if (keep)
+    const ScratchTable found = findScratchTable(IBTimeTable);
+    dropFound(found, IBTimeTable, IBTransaction);
+    if (found == ScratchTable::Temporary)
         return;
     runIgnoringFailure(IBTimeTable, {"CREATE GLOBAL TEMPORARY TABLE TimeRhymes (",
                                      "Word VARCHAR(100),",
                                      "SyllableCount SMALLINT,",
                                      "Frequency INTEGER)",
                                      "ON COMMIT PRESERVE ROWS"});
-    IBTransaction.commit();
+    commitIgnoringTableChangeFailure(IBTransaction);
 }
 
 }  // namespace sonorix

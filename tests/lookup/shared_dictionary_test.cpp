@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
 
 namespace sonorix {
 namespace {
@@ -128,6 +131,45 @@ TEST_F(SharedDictionaryTest, ReadBackKeepsSyllableAndWordOrderAfterDeletesAreCle
         previous = word;
         span = end;
     }
+}
+
+}  // namespace
+}  // namespace sonorix
+
+namespace sonorix {
+namespace {
+
+// Copies that start at the same moment on a dictionary that has no scratch
+// table yet each end up with a working one (a start never drops a table it
+// did not find, so it cannot take away the one another copy just made).
+TEST(SharedDictionaryStart, SimultaneousFirstStartsAllGetTheScratchTable)
+{
+    testing::TempFolder folder;
+    testing::createFixtureDatabase(folder.file("dict.fdb"), {{"cat", "T AE1 K", 1, 1}, {"hat", "T AE1 HH", 1, 1}},
+                                   {});
+    std::vector<std::thread> starts;
+    std::atomic<int> failures{0};
+    for (int i = 0; i < 8; ++i)
+        starts.emplace_back([&] {
+            try {
+                DictionaryConnection c;
+                c.Db.setDatabaseName(folder.file("dict.fdb"));
+                c.Db.open();
+                CreateScratchTable(c.IBTimeTable, c.IBTransaction);
+                const auto collator = makeUserLocaleCollator();
+                const PageSettings settings{folder.file("p" + std::to_string(i) + ".html"), "x.css", "https://m/", true};
+                for (int round = 0; round < 5; ++round)
+                    if (runRhymeSearch(c.qryRhymes, "cat", settings, *collator).rowCount != 1)
+                        ++failures;
+                DropScratchTable(c.IBTimeTable, c.IBTransaction);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%s\n", e.what());
+                ++failures;
+            }
+        });
+    for (auto& start : starts)
+        start.join();
+    EXPECT_EQ(failures.load(), 0);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 # splash, then the main window), type "time" and press Enter, a second
 # word, Back, Forward, File > Save through the real save dialog, Clear,
 # move and size the window, close it, start again: the window comes back
-# where it was left. What the window shows is read from the probe plug-in's
+# where it was left. Then a second copy beside it, each searching its own
+# word. What the window shows is read from the probe plug-in's
 # log, the result page file and the settings file.
 #
 # Usage: e2e_test.sh PROGRAM_FOLDER PROBE_PLUGIN_FOLDER
@@ -130,7 +131,7 @@ main_shown=$(grep -m1 "shown sonorix::TfrmMain" "$LOG" | cut -d' ' -f1)
 # 2000 ms on a coarse timer, which may fire up to 5 % early.
 [ $((splash_hidden - splash_shown)) -ge 1850 ] || fail "the splash stayed only $((splash_hidden - splash_shown)) ms"
 [ "$main_shown" -ge "$splash_hidden" ] || fail "the main window came before the splash went"
-WINDOW=$(xdotool search --sync --onlyvisible --pid "$APP" --name "^Sonorix FREE Edition$" | head -n 1)
+WINDOW=$(xdotool search --all --sync --onlyvisible --pid "$APP" --name "^Sonorix FREE Edition$" | head -n 1)
 wait_for "widget btnClear "
 
 # --- Type "time", press Enter.
@@ -196,10 +197,47 @@ done
 start_program second
 wait_for "shown sonorix::TfrmMain" 30
 wait_for "window 123 77 700 500$" 10
-geometry=$(xdotool getwindowgeometry "$(xdotool search --sync --onlyvisible --pid "$APP" --name "^Sonorix FREE Edition$" | head -n 1)")
+geometry=$(xdotool getwindowgeometry "$(xdotool search --all --sync --onlyvisible --pid "$APP" --name "^Sonorix FREE Edition$" | head -n 1)")
 echo "$geometry" | grep -q "Position: 123,77" || fail "the window is not back in place: $geometry"
 echo "$geometry" | grep -q "Geometry: 700x500" || fail "the window is not its old size: $geometry"
 shot 5-restored
+
+# --- A second copy beside it on the same dictionary: neither waits for the
+# other, and each shows its own results in a page of its own.
+FIRST_APP=$APP
+FIRST_LOG=$LOG
+start_program other
+wait_for "shown sonorix::TfrmMain" 30
+OTHER=$(xdotool search --all --sync --onlyvisible --pid "$APP" --name "^Sonorix FREE Edition$" | head -n 1)
+mark
+xdotool windowmove "$OTHER" 560 420
+wait_for "window 560 420 "
+wait_for "widget btnClear [0-9]+ 4[0-9][0-9] "
+OTHER_APP=$APP
+OTHER_LOG=$LOG
+mark
+click txtWordToFind
+xdotool key ctrl+a
+xdotool type --delay 40 cat
+xdotool key Return
+wait_for "status 1 $CAT_FOUND$"
+wait_for "loaded 1 file://$PROG/SonorixFREE-2.html"
+APP=$FIRST_APP
+LOG=$FIRST_LOG
+search_for time "$TIME_FOUND"
+shot 6-two-copies
+same_page "$WORK/time.html" "time, in the first copy"
+cmp -s "$PROG/SonorixFREE-2.html" "$WORK/cat.html" || fail "the second copy's page is not the page of cat"
+grep -q "status 0 Rhyme search for \"time\"" "$OTHER_LOG" && fail "the second copy shows the first one's search"
+APP=$OTHER_APP
+LOG=$OTHER_LOG
+click txtWordToFind
+xdotool key alt+F4
+end_program
+[ -e "$PROG/SonorixFREE-2.html" ] && fail "the second copy left its page behind"
+APP=$FIRST_APP
+LOG=$FIRST_LOG
+
 # File > Exit through the menu's access keys this time, once a click has
 # made the window the active one.
 click txtWordToFind

@@ -97,6 +97,19 @@ search_for() {
     wait_for "status 1 $2$"
     wait_for "loaded 1 file://$PROG/SonorixFREE.html"
 }
+# The program's visible main window. Windows that come and go meanwhile (the
+# splash) may make a search fail: it is simply asked again.
+main_window() {
+    local found=""
+    for _ in $(seq 100); do
+        found=$(xdotool search --all --onlyvisible --pid "$APP" --name "^Sonorix FREE Edition$" 2>/dev/null |
+                head -n 1 || true)
+        [ -n "$found" ] && break
+        sleep 0.1
+    done
+    [ -n "$found" ] || fail "no main window on the screen"
+    echo "$found"
+}
 start_program() {
     LOG="$WORK/probe-$1.log"
     : >"$LOG"
@@ -119,7 +132,8 @@ wait_for "shown sonorix::TfrmSplash [-0-9]+ [-0-9]+ 500 301$"
 splash_windows=$(xdotool search --onlyvisible --pid "$APP" 2>/dev/null || true)
 splash_seen=""
 for window in $splash_windows; do
-    xdotool getwindowgeometry "$window" | grep -q "Geometry: 500x301" && splash_seen=yes
+    geometry=$(xdotool getwindowgeometry "$window" 2>/dev/null || true)
+    case "$geometry" in *"Geometry: 500x301"*) splash_seen=yes ;; esac
 done
 [ -n "$splash_seen" ] || fail "no 500 x 301 splash window on the screen"
 shot 1-splash
@@ -131,7 +145,7 @@ main_shown=$(grep -m1 "shown sonorix::TfrmMain" "$LOG" | cut -d' ' -f1)
 # 2000 ms on a coarse timer, which may fire up to 5 % early.
 [ $((splash_hidden - splash_shown)) -ge 1850 ] || fail "the splash stayed only $((splash_hidden - splash_shown)) ms"
 [ "$main_shown" -ge "$splash_hidden" ] || fail "the main window came before the splash went"
-WINDOW=$(xdotool search --all --sync --onlyvisible --pid "$APP" --name "^Sonorix FREE Edition$" | head -n 1)
+WINDOW=$(main_window)
 wait_for "widget btnClear "
 
 # --- Type "time", press Enter.
@@ -197,7 +211,7 @@ done
 start_program second
 wait_for "shown sonorix::TfrmMain" 30
 wait_for "window 123 77 700 500$" 10
-geometry=$(xdotool getwindowgeometry "$(xdotool search --all --sync --onlyvisible --pid "$APP" --name "^Sonorix FREE Edition$" | head -n 1)")
+geometry=$(xdotool getwindowgeometry "$(main_window)")
 echo "$geometry" | grep -q "Position: 123,77" || fail "the window is not back in place: $geometry"
 echo "$geometry" | grep -q "Geometry: 700x500" || fail "the window is not its old size: $geometry"
 shot 5-restored
@@ -208,7 +222,7 @@ FIRST_APP=$APP
 FIRST_LOG=$LOG
 start_program other
 wait_for "shown sonorix::TfrmMain" 30
-OTHER=$(xdotool search --all --sync --onlyvisible --pid "$APP" --name "^Sonorix FREE Edition$" | head -n 1)
+OTHER=$(main_window)
 mark
 xdotool windowmove "$OTHER" 560 420
 wait_for "window 560 420 "

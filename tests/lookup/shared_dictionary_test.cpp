@@ -150,7 +150,7 @@ TEST(SharedDictionaryStart, SimultaneousFirstStartsAllGetTheScratchTable)
     std::vector<std::thread> starts;
     std::atomic<int> failures{0};
     for (int i = 0; i < 8; ++i)
-        starts.emplace_back([&] {
+        starts.emplace_back([&, i] {
             try {
                 DictionaryConnection c;
                 c.Db.setDatabaseName(folder.file("dict.fdb"));

@@ -6,6 +6,8 @@
 #
 # Usage: package_test.sh BUILD_DIR
 set -eu
+# As a packager installs: folders the installer creates follow the umask.
+umask 022
 BUILD=$1
 WORK=$(mktemp -d /tmp/sonorix-package-XXXXXX)
 chmod 755 "$WORK"

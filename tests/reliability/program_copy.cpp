@@ -13,12 +13,23 @@ ProgramCopy::ProgramCopy()
     : folder(temp.path() / "program"), dictionary(folder / "Bd" / "SonorixFREE.fdb"),
       home(temp.path() / "home"), settings(home / "settings.ini"), data(home / "data")
 {
+    // Open to the normal user of the tests, whatever the umask.
+    fs::permissions(temp.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                     | fs::perms::others_read | fs::perms::others_exec);
     fs::create_directories(folder / "Bd");
     fs::create_directories(home);
     const fs::path built = SONORIX_PROGRAM_DIR;
     fs::copy_file(built / "SonorixFREE.css", folder / "SonorixFREE.css");
     fs::copy_file(built / "noresult.html", folder / "noresult.html");
     fs::copy_file(builtDictionary(), dictionary);
+    const auto folders = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                         | fs::perms::others_read | fs::perms::others_exec;
+    const auto files = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+                       | fs::perms::others_read;
+    for (const fs::path& path : {folder, folder / "Bd", home})
+        fs::permissions(path, folders);
+    for (const fs::path& path : {folder / "SonorixFREE.css", folder / "noresult.html", dictionary})
+        fs::permissions(path, files);
 }
 
 std::vector<std::string> ProgramCopy::probe(const std::vector<std::string>& actions) const

@@ -15,9 +15,13 @@ BUILT=$1
 PROBE=$2
 WORK=$(mktemp -d /tmp/sonorix-e2e-XXXXXX)
 APP=""
+FIRST_APP=""
+OTHER_APP=""
 XVFB=""
 cleanup() {
-    [ -n "$APP" ] && kill -9 "$APP" 2>/dev/null || true
+    for program in "$APP" "$FIRST_APP" "$OTHER_APP"; do
+        [ -n "$program" ] && kill -9 "$program" 2>/dev/null || true
+    done
     [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null || true
     rm -rf "$WORK"
 }

@@ -12,9 +12,17 @@ BUILD=$1
 WORK=$(mktemp -d /tmp/sonorix-package-XXXXXX)
 chmod 755 "$WORK"
 USER_NAME=""
+WINDOW=""
 cleanup() {
+    [ -n "$WINDOW" ] && kill -9 "$WINDOW" 2>/dev/null || true
+    if [ -n "$USER_NAME" ]; then
+        # The user goes once its last process (a page renderer) has ended.
+        for _ in $(seq 50); do
+            userdel "$USER_NAME" >/dev/null 2>&1 && break
+            sleep 0.1
+        done
+    fi
     chmod -R u+w "$WORK" 2>/dev/null || true
-    [ -n "$USER_NAME" ] && userdel "$USER_NAME" >/dev/null 2>&1 || true
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -85,9 +93,11 @@ ls "$DATA"/Bd/SonorixFREE-*.fdb >/dev/null 2>&1 || fail "no copy of the dictiona
 # The desktop program starts from the installed tree: it opens the
 # installed dictionary (its location is stored), and puts the style sheet
 # for its pages into the user's data folder.
-as_user QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 "$ROOT/usr/bin/sonorix" \
-    >"$WORK/sonorix.log" 2>&1 &
-window=$!
+# Not through as_user: $! must be the program itself (setpriv and env
+# replace themselves with it), not a shell around it.
+$AS_USER env -i PATH="$PATH" HOME="$HOME_DIR" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+    QTWEBENGINE_DISABLE_SANDBOX=1 "$ROOT/usr/bin/sonorix" >"$WORK/sonorix.log" 2>&1 &
+WINDOW=$!
 SETTINGS="$HOME_DIR/.config/Bluefinch/Sonorix FREE.ini"
 opened=""
 for _ in $(seq 1 300); do
@@ -95,11 +105,15 @@ for _ in $(seq 1 300); do
         opened=yes
         break
     fi
-    kill -0 $window 2>/dev/null || break
+    kill -0 "$WINDOW" 2>/dev/null || break
     sleep 0.1
 done
-kill $window 2>/dev/null || true
-wait $window 2>/dev/null || true
+# Asked to end as the session would: it closes in good order.
+kill "$WINDOW" 2>/dev/null || true
+for _ in $(seq 100); do kill -0 "$WINDOW" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$WINDOW" 2>/dev/null && fail "the installed desktop program did not end when asked"
+wait "$WINDOW" 2>/dev/null || true
+WINDOW=""
 [ -n "$opened" ] || { cat "$WORK/sonorix.log" "$SETTINGS" 2>/dev/null || true; fail "the installed desktop program did not open its dictionary"; }
 grep -qxF "DatabaseName=$LIB/Bd/SonorixFREE.fdb" "$SETTINGS" || fail "stored: $(grep DatabaseName "$SETTINGS")"
 cmp -s "$DATA/SonorixFREE.css" "$LIB/SonorixFREE.css" || fail "no style sheet beside the user's result page"

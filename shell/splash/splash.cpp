@@ -72,6 +72,9 @@ TfrmSplash::TfrmSplash(QWidget* parent)
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer"));
     m_timer->setInterval(kTimerInterval);
+    // The splash shows for its full two seconds: a coarse timer may fire up
+    // to 5 % early.
+    m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &TfrmSplash::TimerTimer);
     m_timer->start();
 }

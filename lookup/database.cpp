@@ -24,6 +24,7 @@ class StatusVector {
 public:
     ISC_STATUS* get() { return m_status; }
     bool failed() const { return m_status[0] == 1 && m_status[1] != 0; }
+    ISC_STATUS code() const { return m_status[1]; }
 
     // The engine's message text, one line per status entry.
     std::string message() const
@@ -83,6 +84,13 @@ struct Database::Impl {
     Transaction* transaction = nullptr;
     // Keeps embedded engines that use other lock folders off the file.
     EngineFileGuard guard;
+    // A server that refused these very login values is not asked again: it
+    // answers each repeated refusal more slowly, and the answer would not
+    // change. Holds the values refused and the message given.
+    std::string refusedLogin;
+    std::string refusedMessage;
+
+    std::string loginKey() const { return name + '\n' + userName + '\n' + password; }
 
     std::string connectionBlock(bool forCreate, const std::string& defaultCharacterSet,
                                 int pageSize) const
@@ -156,6 +164,8 @@ void Database::open()
         throw Error("No database name is set");
     if (!isServerDatabaseName(m_impl->name))
         checkDatabaseFileIsWhole(m_impl->name);
+    if (!m_impl->refusedLogin.empty() && m_impl->refusedLogin == m_impl->loginKey())
+        throw Error(m_impl->refusedMessage);
     const std::string dpb = m_impl->connectionBlock(false, {}, 0);
     m_impl->guard.claim(m_impl->name);
     StatusVector status;
@@ -168,9 +178,15 @@ void Database::open()
             isc_detach_database(ignored.get(), &handle);
         }
         m_impl->guard.release();
-        status.raise("Cannot open the database \"" + m_impl->name + "\"");
+        const std::string message = "Cannot open the database \"" + m_impl->name + "\"\n" + status.message();
+        if (status.code() == isc_login) {
+            m_impl->refusedLogin = m_impl->loginKey();
+            m_impl->refusedMessage = message;
+        }
+        throw Error(message);
     }
     m_impl->handle = handle;
+    m_impl->refusedLogin.clear();
     m_impl->readDialect();
 }
 

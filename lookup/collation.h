@@ -6,6 +6,7 @@
 // locale over the texts' Unicode forms.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,10 @@ public:
     virtual ~TextCollator() = default;
     // Negative, zero or positive, as a sorts before, with or after b.
     virtual int compare(std::string_view a, std::string_view b) const = 0;
+    // A key whose byte order is the collator's order, when the platform can
+    // make one; sorting by keys spares converting each text at every
+    // comparison. Empty when there is none.
+    virtual std::optional<std::string> sortKey(std::string_view) const { return std::nullopt; }
 };
 
 // The platform's collator for the user's default locale, ignoring case.

@@ -289,6 +289,26 @@ TEST(EmptyPage, HoldsFourLines)
     EXPECT_EQ(ResultPage::emptyPage("SonorixFREE.css").bytes(), kOpening + "</BODY></HTML>\r\n");
 }
 
+TEST(Collation, SortKeysOrderLikeTheComparison)
+{
+    // Sorting goes by keys where the platform makes them; they must give
+    // the order the comparison gives, for any bytes.
+    auto collator = makeUserLocaleCollator();
+    std::vector<std::string> texts = {"b", "A", "a", "ab", "a b", "", "\xC0\xE0", "\xE0", "z-z", "Z", "zz",
+                                      "time", "Time", "TIME", "\x01", "a'b", "a\"b"};
+    for (int i = 0; i < 200; ++i)
+        texts.push_back(std::string(1, static_cast<char>(i * 37 % 256)) + static_cast<char>(i % 256));
+    for (const auto& a : texts)
+        for (const auto& b : texts) {
+            const auto ka = collator->sortKey(a);
+            const auto kb = collator->sortKey(b);
+            if (!ka || !kb)
+                continue;
+            const int byKey = *ka < *kb ? -1 : (*ka > *kb ? 1 : 0);
+            ASSERT_EQ(byKey, collator->compare(a, b)) << "'" << a << "' vs '" << b << "'";
+        }
+}
+
 TEST(Collation, SortsIgnoringCaseAndKeepsDuplicatesTogether)
 {
     auto collator = makeUserLocaleCollator();

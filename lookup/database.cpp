@@ -328,6 +328,15 @@ struct Descriptor {
     XSQLDA* get() { return reinterpret_cast<XSQLDA*>(storage.data()); }
 };
 
+// A column value of type T from the engine's (possibly unaligned) buffer.
+template <typename T>
+T load(const char* data)
+{
+    T value{};
+    std::memcpy(&value, data, sizeof value);
+    return value;
+}
+
 std::int64_t scaledInteger(std::int64_t value, int scale, bool& isInteger, std::string& text)
 {
     isInteger = scale == 0;
@@ -541,38 +550,23 @@ void Statement::fetchRow()
             value.text.assign(data, static_cast<std::size_t>(var.sqllen));
             value.isText = true;
             break;
-        case SQL_SHORT: {
-            short v = 0;
-            std::memcpy(&v, data, sizeof v);
-            value.integer = scaledInteger(v, var.sqlscale, value.isInteger, value.text);
+        case SQL_SHORT:
+            value.integer = scaledInteger(load<short>(data), var.sqlscale, value.isInteger, value.text);
             break;
-        }
-        case SQL_LONG: {
-            ISC_LONG v = 0;
-            std::memcpy(&v, data, sizeof v);
-            value.integer = scaledInteger(v, var.sqlscale, value.isInteger, value.text);
+        case SQL_LONG:
+            value.integer = scaledInteger(load<ISC_LONG>(data), var.sqlscale, value.isInteger, value.text);
             break;
-        }
-        case SQL_INT64: {
-            ISC_INT64 v = 0;
-            std::memcpy(&v, data, sizeof v);
-            value.integer = scaledInteger(v, var.sqlscale, value.isInteger, value.text);
+        case SQL_INT64:
+            value.integer = scaledInteger(load<ISC_INT64>(data), var.sqlscale, value.isInteger, value.text);
             break;
-        }
-        case SQL_DOUBLE: {
-            double v = 0;
-            std::memcpy(&v, data, sizeof v);
-            value.integer = static_cast<std::int64_t>(v);
-            value.text = std::to_string(v);
+        case SQL_DOUBLE:
+            value.integer = static_cast<std::int64_t>(load<double>(data));
+            value.text = std::to_string(load<double>(data));
             break;
-        }
-        case SQL_FLOAT: {
-            float v = 0;
-            std::memcpy(&v, data, sizeof v);
-            value.integer = static_cast<std::int64_t>(v);
-            value.text = std::to_string(v);
+        case SQL_FLOAT:
+            value.integer = static_cast<std::int64_t>(load<float>(data));
+            value.text = std::to_string(load<float>(data));
             break;
-        }
         case SQL_BOOLEAN:
             value.integer = *data ? 1 : 0;
             value.isInteger = true;

@@ -5,9 +5,9 @@
 // started program does), its output in a file, and a time limit, so a child
 // that hangs fails the test instead of freezing it.
 
-#include <fcntl.h>
+#include "child_spawn.h"
+
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,8 +21,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace sonorix::testing {
 
@@ -41,33 +39,7 @@ public:
     {
         environment.try_emplace("FIREBIRD", "");
         environment.try_emplace("FIREBIRD_LOCK", "");
-        std::vector<std::string> variables;
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string text = *entry;
-            if (!environment.contains(text.substr(0, text.find('='))))
-                variables.push_back(text);
-        }
-        for (const auto& [name, value] : environment)
-            if (!value.empty())
-                variables.push_back(name + "=" + value);
-
-        std::vector<char*> argv;
-        for (const auto& word : command)
-            argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (auto& variable : variables)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        if (posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        m_pid = spawnChild(command, outputFile, environment, false);
     }
     ~Child() { wait(std::chrono::seconds(0)); }
     Child(const Child&) = delete;

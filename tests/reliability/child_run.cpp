@@ -1,16 +1,14 @@
 #include "child_run.h"
 
-#include <fcntl.h>
+#include "child_spawn.h"
+
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-extern char** environ;
 
 namespace sonorix::testing {
 
@@ -58,40 +56,8 @@ BackgroundChild::BackgroundChild(std::vector<std::string> command, std::filesyst
     environment.try_emplace("FIREBIRD_LOCK", "");
     environment.try_emplace("QT_QPA_PLATFORM", "offscreen");
     environment.try_emplace("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    std::vector<std::string> variables;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        if (!environment.contains(text.substr(0, text.find('='))))
-            variables.push_back(text);
-    }
-    for (const auto& [name, value] : environment)
-        if (!value.empty())
-            variables.push_back(name + "=" + value);
-
-    std::vector<char*> argv;
-    for (auto& word : command)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (auto& variable : variables)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, m_outputFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     // Its own process group, so stopping it takes its helpers along.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    if (posix_spawnp(&m_pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0)
-        m_pid = -1;
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
+    m_pid = spawnChild(command, m_outputFile, environment, true);
 }
 
 BackgroundChild::~BackgroundChild()

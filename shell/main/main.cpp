@@ -44,6 +44,7 @@ std::shared_ptr<sonorix::HtmlHelpBinding> bindHtmlHelp()
 
 int main(int argc, char* argv[])
 {
+    sonorix::holdTerminationSignals();
     sonorix::prepareEngineEnvironment();
 #if !defined(_WIN32) && SONORIX_HAVE_HELP
     sonorix::registerHelpUrlScheme();

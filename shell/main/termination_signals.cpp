@@ -7,6 +7,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,11 +17,21 @@ namespace sonorix {
 
 #ifdef _WIN32
 
+void holdTerminationSignals() {}
 void closeOnTerminationSignals(QWidget&) {}
 
 #else
 
 namespace {
+
+sigset_t terminationSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&set, signal);
+    return set;
+}
 
 // The handler only writes to a socket; the event loop reads it and acts.
 int g_signalSocket[2] = {-1, -1};
@@ -32,6 +43,12 @@ void onSignal(int signal)
 }
 
 }  // namespace
+
+void holdTerminationSignals()
+{
+    const sigset_t set = terminationSignals();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
 
 void closeOnTerminationSignals(QWidget& mainWindow)
 {
@@ -55,6 +72,9 @@ void closeOnTerminationSignals(QWidget& mainWindow)
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signal, &action, nullptr);
+    // Threads started meanwhile keep them blocked, so they reach this thread.
+    const sigset_t set = terminationSignals();
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 #endif

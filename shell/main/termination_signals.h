@@ -15,8 +15,15 @@ class QWidget;
 
 namespace sonorix {
 
+// Holds those signals back from the start of the program (call it first in
+// main(), before any thread exists), so one that arrives while the window
+// is still being made waits for our handlers instead of reaching the
+// engine's. Does nothing on Windows.
+void holdTerminationSignals();
+
 // Installs the handlers for `mainWindow`, which must outlive the event
-// loop. Does nothing on Windows, which has no such signals.
+// loop, and lets held signals through to them. Does nothing on Windows,
+// which has no such signals.
 void closeOnTerminationSignals(QWidget& mainWindow);
 
 }  // namespace sonorix

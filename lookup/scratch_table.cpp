@@ -2,7 +2,8 @@
 
 #include "database.h"
 
-#include <optional>
+#include <chrono>
+#include <thread>
 
 namespace sonorix {
 
@@ -10,7 +11,8 @@ namespace {
 
 // What this connection finds under the name `TimeRhymes`.
 enum class ScratchTable {
-    Unknown,    // the check itself failed (the database cannot be opened)
+    Unknown,    // the check itself failed: the database cannot be opened, or
+                // another copy is changing the system tables just now
     Missing,
     Temporary,  // our temporary table, possibly in use by another running copy
     Ordinary,   // an ordinary table left by an older program
@@ -80,10 +82,12 @@ void dropFound(ScratchTable found, Statement& IBTimeTable, Transaction& IBTransa
         IBTransaction.commit();
         return;
     case ScratchTable::Missing:
+    case ScratchTable::Unknown:
+        // A table this connection could not see may be one another copy
+        // has just made: leave it be.
         IBTransaction.commit();
         return;
     case ScratchTable::Ordinary:
-    case ScratchTable::Unknown:
         runIgnoringFailure(IBTimeTable, {"DROP TABLE TimeRhymes"});
         commitIgnoringTableChangeFailure(IBTransaction);
         return;
@@ -99,16 +103,28 @@ void DropScratchTable(Statement& IBTimeTable, Transaction& IBTransaction)
 
 void CreateScratchTable(Statement& IBTimeTable, Transaction& IBTransaction)
 {
-    const ScratchTable found = findScratchTable(IBTimeTable);
-    dropFound(found, IBTimeTable, IBTransaction);
-    if (found == ScratchTable::Temporary)
-        return;
-    runIgnoringFailure(IBTimeTable, {"CREATE GLOBAL TEMPORARY TABLE TimeRhymes (",
-                                     "Word VARCHAR(100),",
-                                     "SyllableCount SMALLINT,",
-                                     "Frequency INTEGER)",
-                                     "ON COMMIT PRESERVE ROWS"});
-    commitIgnoringTableChangeFailure(IBTransaction);
+    // Copies of the program that start at the same moment on a dictionary
+    // without the table all try to make it. The engine may then refuse or
+    // time out the creation of all but one of them, so a copy whose own
+    // creation came to nothing looks again, and tries again, until the
+    // table is there.
+    constexpr int kCreations = 5;
+    for (int creations = 0;; ++creations) {
+        const ScratchTable found = findScratchTable(IBTimeTable);
+        dropFound(found, IBTimeTable, IBTransaction);
+        if (found == ScratchTable::Temporary)
+            return;
+        if (creations > 0 && (found == ScratchTable::Ordinary || creations == kCreations))
+            return;
+        if (creations > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20 * creations));
+        runIgnoringFailure(IBTimeTable, {"CREATE GLOBAL TEMPORARY TABLE TimeRhymes (",
+                                         "Word VARCHAR(100),",
+                                         "SyllableCount SMALLINT,",
+                                         "Frequency INTEGER)",
+                                         "ON COMMIT PRESERVE ROWS"});
+        commitIgnoringTableChangeFailure(IBTransaction);
+    }
 }
 
 }  // namespace sonorix

@@ -212,8 +212,10 @@ void Database::close() noexcept
 {
     if (!isOpen())
         return;
-    if (m_impl->transaction)
+    if (m_impl->transaction) {
         m_impl->transaction->rollback();
+        m_impl->transaction->forgetPreparedStatements();
+    }
     StatusVector status;
     isc_detach_database(status.get(), &m_impl->handle);
     m_impl->handle = 0;
@@ -291,6 +293,12 @@ void Transaction::rollback() noexcept
 
 std::uintptr_t Transaction::handle() const { return m_handle; }
 
+void Transaction::forgetPreparedStatements() noexcept
+{
+    for (Statement* statement : m_statements)
+        statement->forgetPrepared();
+}
+
 void Transaction::attach(Statement* statement) { m_statements.push_back(statement); }
 
 void Transaction::detach(Statement* statement)
@@ -353,19 +361,21 @@ std::int64_t scaledInteger(std::int64_t value, int scale, bool& isInteger, std::
     return value;
 }
 
-}  // namespace
-
-struct Statement::Impl {
+// One statement text prepared on the engine, with the buffers its rows are
+// fetched into.
+struct PreparedStatement {
+    std::string sql;
     isc_stmt_handle handle = 0;
-    bool prepared = false;
     Descriptor output;
     std::vector<std::vector<char>> outputBuffers;
     std::vector<short> outputIndicators;
     std::vector<std::string> columnNames;
-    std::vector<Row> rows;
-    std::size_t cursor = 0;
-    bool exhausted = true;
     int inputCount = 0;
+
+    PreparedStatement() = default;
+    PreparedStatement(const PreparedStatement&) = delete;
+    PreparedStatement& operator=(const PreparedStatement&) = delete;
+    ~PreparedStatement() { release(); }
 
     void release() noexcept
     {
@@ -374,7 +384,43 @@ struct Statement::Impl {
             isc_dsql_free_statement(status.get(), &handle, DSQL_drop);
             handle = 0;
         }
-        prepared = false;
+    }
+};
+
+}  // namespace
+
+struct Statement::Impl {
+    // The texts this object ran lately stay prepared, the latest last: a
+    // search sends the same few statements every time, and preparing one
+    // costs more than running it.
+    static constexpr std::size_t kPreparedKept = 16;
+    std::vector<std::unique_ptr<PreparedStatement>> prepared;
+    PreparedStatement* current = nullptr;
+    std::vector<Row> rows;
+    std::size_t cursor = 0;
+    bool exhausted = true;
+
+    PreparedStatement* find(const std::string& sql)
+    {
+        const auto it = std::find_if(prepared.begin(), prepared.end(),
+                                     [&](const auto& entry) { return entry->sql == sql; });
+        if (it == prepared.end())
+            return nullptr;
+        std::rotate(it, it + 1, prepared.end());
+        return prepared.back().get();
+    }
+
+    void keep(std::unique_ptr<PreparedStatement> entry)
+    {
+        if (prepared.size() >= kPreparedKept)
+            prepared.erase(prepared.begin());
+        prepared.push_back(std::move(entry));
+    }
+
+    void release() noexcept
+    {
+        current = nullptr;
+        prepared.clear();
     }
 };
 
@@ -394,7 +440,7 @@ Statement::~Statement()
 void Statement::setStatement(std::vector<std::string> lines, std::vector<std::string> values)
 {
     close();
-    m_impl->release();
+    m_impl->current = nullptr;
     m_lines = std::move(lines);
     m_values = std::move(values);
 }
@@ -416,61 +462,66 @@ std::string Statement::text() const
     return joined;
 }
 
+void Statement::forgetPrepared() noexcept
+{
+    close();
+    m_impl->release();
+}
+
 void Statement::prepare()
 {
-    if (m_impl->prepared && m_impl->handle)
+    if (m_impl->current)
         return;
-    m_impl->release();
+    const std::string sql = text();
+    if ((m_impl->current = m_impl->find(sql)))
+        return;
+
     m_transaction.ensureActive();
+    auto entry = std::make_unique<PreparedStatement>();
+    entry->sql = sql;
     isc_db_handle db = toDb(m_database.handle());
     isc_tr_handle tr = toTr(m_transaction.handle());
     StatusVector status;
-    isc_stmt_handle handle = 0;
-    isc_dsql_allocate_statement(status.get(), &db, &handle);
+    isc_dsql_allocate_statement(status.get(), &db, &entry->handle);
     status.check();
-    m_impl->handle = handle;
 
-    const std::string sql = text();
-    auto& output = m_impl->output;
+    auto& output = entry->output;
     output.resize(16);
-    isc_dsql_prepare(status.get(), &tr, &m_impl->handle, 0, sql.c_str(),
+    isc_dsql_prepare(status.get(), &tr, &entry->handle, 0, sql.c_str(),
                      static_cast<unsigned short>(m_database.dialect()), output.get());
-    if (status.failed()) {
-        m_impl->release();
-        status.raise();
-    }
+    status.check();
     if (output.get()->sqld > output.get()->sqln) {
         output.resize(output.get()->sqld);
-        isc_dsql_describe(status.get(), &m_impl->handle, 1, output.get());
+        isc_dsql_describe(status.get(), &entry->handle, 1, output.get());
         status.check();
     }
 
     Descriptor input(1);
-    isc_dsql_describe_bind(status.get(), &m_impl->handle, 1, input.get());
+    isc_dsql_describe_bind(status.get(), &entry->handle, 1, input.get());
     status.check();
-    m_impl->inputCount = input.get()->sqld;
+    entry->inputCount = input.get()->sqld;
 
     // Output columns: keep each column's own type, with a buffer of its size.
     XSQLDA* out = output.get();
     const int columns = out->sqld;
-    m_impl->outputBuffers.assign(static_cast<std::size_t>(columns), {});
-    m_impl->outputIndicators.assign(static_cast<std::size_t>(columns), 0);
-    m_impl->columnNames.clear();
+    entry->outputBuffers.assign(static_cast<std::size_t>(columns), {});
+    entry->outputIndicators.assign(static_cast<std::size_t>(columns), 0);
     for (int i = 0; i < columns; ++i) {
         XSQLVAR& var = out->sqlvar[i];
         std::size_t size = static_cast<std::size_t>(var.sqllen);
         if ((var.sqltype & ~1) == SQL_VARYING)
             size += sizeof(short);
-        m_impl->outputBuffers[i].assign(std::max<std::size_t>(size, 8), 0);
-        var.sqldata = m_impl->outputBuffers[i].data();
-        var.sqlind = &m_impl->outputIndicators[i];
+        entry->outputBuffers[i].assign(std::max<std::size_t>(size, 8), 0);
+        var.sqldata = entry->outputBuffers[i].data();
+        var.sqlind = &entry->outputIndicators[i];
         std::string name(var.aliasname, static_cast<std::size_t>(var.aliasname_length));
         for (char& c : name)
             if (c >= 'a' && c <= 'z')
                 c = static_cast<char>(c - 'a' + 'A');
-        m_impl->columnNames.push_back(name);
+        entry->columnNames.push_back(name);
     }
-    m_impl->prepared = true;
+    m_impl->current = entry.get();
+    m_impl->keep(std::move(entry));
 }
 
 void Statement::execute(bool wantRows)
@@ -478,8 +529,9 @@ void Statement::execute(bool wantRows)
     close();
     m_transaction.ensureActive();
     prepare();
-    if (static_cast<int>(m_values.size()) != m_impl->inputCount)
-        throw Error("The statement expects " + std::to_string(m_impl->inputCount)
+    PreparedStatement& prepared = *m_impl->current;
+    if (static_cast<int>(m_values.size()) != prepared.inputCount)
+        throw Error("The statement expects " + std::to_string(prepared.inputCount)
                     + " values but " + std::to_string(m_values.size()) + " were given");
 
     // Every value goes to the engine as text, unchanged.
@@ -498,7 +550,7 @@ void Statement::execute(bool wantRows)
 
     isc_tr_handle tr = toTr(m_transaction.handle());
     StatusVector status;
-    isc_dsql_execute(status.get(), &tr, &m_impl->handle,
+    isc_dsql_execute(status.get(), &tr, &prepared.handle,
                      static_cast<unsigned short>(m_database.dialect()),
                      m_values.empty() ? nullptr : input.get());
     status.check();
@@ -507,7 +559,7 @@ void Statement::execute(bool wantRows)
     m_impl->cursor = 0;
     if (wantRows) {
         m_open = true;
-        m_impl->exhausted = m_impl->output.get()->sqld == 0;
+        m_impl->exhausted = prepared.output.get()->sqld == 0;
         if (!m_impl->exhausted)
             fetchRow();
     }
@@ -521,8 +573,9 @@ void Statement::fetchRow()
     if (m_impl->exhausted)
         return;
     StatusVector status;
-    XSQLDA* out = m_impl->output.get();
-    const ISC_STATUS result = isc_dsql_fetch(status.get(), &m_impl->handle,
+    PreparedStatement& prepared = *m_impl->current;
+    XSQLDA* out = prepared.output.get();
+    const ISC_STATUS result = isc_dsql_fetch(status.get(), &prepared.handle,
                                              static_cast<unsigned short>(m_database.dialect()), out);
     if (result == 100) {
         m_impl->exhausted = true;
@@ -573,7 +626,7 @@ void Statement::fetchRow()
             value.text = *data ? "TRUE" : "FALSE";
             break;
         default:
-            throw Error("Column " + m_impl->columnNames[static_cast<std::size_t>(i)]
+            throw Error("Column " + prepared.columnNames[static_cast<std::size_t>(i)]
                         + " has a type this program cannot read");
         }
     }
@@ -617,7 +670,7 @@ std::string Statement::readText(const std::string& column) const
 {
     if (!m_open)
         throw Error("The statement has no open result");
-    const Value* value = findValue(m_impl->columnNames, m_impl->rows, m_impl->cursor, column);
+    const Value* value = findValue(m_impl->current->columnNames, m_impl->rows, m_impl->cursor, column);
     return value->isNull ? std::string() : value->text;
 }
 
@@ -625,7 +678,7 @@ std::int32_t Statement::readInteger(const std::string& column) const
 {
     if (!m_open)
         throw Error("The statement has no open result");
-    const Value* value = findValue(m_impl->columnNames, m_impl->rows, m_impl->cursor, column);
+    const Value* value = findValue(m_impl->current->columnNames, m_impl->rows, m_impl->cursor, column);
     if (value->isNull)
         return 0;
     if (value->isText) {
@@ -651,9 +704,9 @@ int Statement::rowCount()
 
 void Statement::close() noexcept
 {
-    if (m_open && m_impl->handle) {
+    if (m_open && m_impl->current && m_impl->current->handle) {
         StatusVector status;
-        isc_dsql_free_statement(status.get(), &m_impl->handle, DSQL_close);
+        isc_dsql_free_statement(status.get(), &m_impl->current->handle, DSQL_close);
     }
     m_open = false;
     m_impl->rows.clear();

@@ -88,6 +88,11 @@ public:
     // before failing with the engine's lock-conflict message.
     static constexpr int lockTimeout() { return 5; }
 
+    // Releases the statements its statement objects keep prepared. A table
+    // that a prepared statement uses cannot be dropped, and one made anew
+    // needs the statements prepared again.
+    void forgetPreparedStatements() noexcept;
+
     Database& database() const { return m_database; }
     std::uintptr_t handle() const;
 
@@ -112,7 +117,8 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     // Sets the statement. The object must be closed (it is closed here if it
-    // is not); any statement prepared before is released.
+    // is not). The texts run lately stay prepared, so setting one of them
+    // again costs no new preparation.
     void setStatement(std::vector<std::string> lines, std::vector<std::string> values = {});
     // Replaces the bound values and keeps the prepared statement: lets a
     // bulk loader run one insert many times. The number of values must not
@@ -144,6 +150,8 @@ public:
     Transaction& transaction() const { return m_transaction; }
     // Releases the result, if any; does not end the transaction.
     void close() noexcept;
+    // Closes and releases every statement kept prepared.
+    void forgetPrepared() noexcept;
 
 private:
     struct Impl;

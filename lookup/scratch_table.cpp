@@ -88,6 +88,7 @@ void dropFound(ScratchTable found, Statement& IBTimeTable, Transaction& IBTransa
         IBTransaction.commit();
         return;
     case ScratchTable::Ordinary:
+        IBTransaction.forgetPreparedStatements();
         runIgnoringFailure(IBTimeTable, {"DROP TABLE TimeRhymes"});
         commitIgnoringTableChangeFailure(IBTransaction);
         return;
@@ -118,6 +119,7 @@ void CreateScratchTable(Statement& IBTimeTable, Transaction& IBTransaction)
             return;
         if (creations > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(20 * creations));
+        IBTransaction.forgetPreparedStatements();
         runIgnoringFailure(IBTimeTable, {"CREATE GLOBAL TEMPORARY TABLE TimeRhymes (",
                                          "Word VARCHAR(100),",
                                          "SyllableCount SMALLINT,",

@@ -137,7 +137,7 @@ TEST_F(DatabaseTest, AnOrdinaryScratchTableLeftBehindIsReplaced)
     c.qryRhymes.setStatement({"INSERT INTO TimeRhymes VALUES ('old', 1, 1)"});
     c.qryRhymes.run();
     c.IBTransaction.commit();
-    c.qryRhymes.setStatement({});  // releases the prepared insert, as at a fresh start
+    // The insert is still prepared: the replacement must let go of it.
     CreateScratchTable(c.IBTimeTable, c.IBTransaction);
     c.qryRhymes.setStatement({"SELECT RDB$RELATION_TYPE AS T FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TIMERHYMES'"});
     c.qryRhymes.query();
@@ -145,6 +145,35 @@ TEST_F(DatabaseTest, AnOrdinaryScratchTableLeftBehindIsReplaced)
     c.qryRhymes.setStatement({"SELECT COUNT(*) AS N FROM TimeRhymes"});
     c.qryRhymes.query();
     EXPECT_EQ(c.qryRhymes.readInteger("N"), 0);
+}
+
+// Statements stay prepared from one use to the next: texts taken up again
+// bind their new values, and a closed and reopened connection prepares
+// them afresh.
+TEST_F(DatabaseTest, StatementsTakenUpAgainRunWithTheirNewValues)
+{
+    auto wordOf = [&](const std::string& wordl) {
+        c.qryRhymes.setStatement({"SELECT Word FROM Rhymes WHERE Wordl = ?"}, {wordl});
+        c.qryRhymes.query();
+        return c.qryRhymes.atEnd() ? std::string("-") : c.qryRhymes.readText("Word");
+    };
+    auto countOf = [&](int syllables) {
+        c.qryRhymes.setStatement({"SELECT COUNT(*) AS N FROM Rhymes WHERE SyllableCount = ?"},
+                                 {std::to_string(syllables)});
+        c.qryRhymes.query();
+        return c.qryRhymes.readInteger("N");
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(wordOf("cat"), "Cat");
+        EXPECT_EQ(countOf(1), 2);
+        EXPECT_EQ(wordOf("it's"), "it's");
+        EXPECT_EQ(countOf(3), 1);
+        EXPECT_EQ(wordOf("dog"), "-");
+        c.IBTransaction.commit();
+        c.Db.close();
+    }
+    EXPECT_THROW(c.qryRhymes.setStatement({"SELECT Nothing FROM Rhymes"}); c.qryRhymes.query(), Error);
+    EXPECT_EQ(wordOf("cat"), "Cat") << "a failed preparation leaves the others usable";
 }
 
 TEST(DatabaseFailures, UnopenableFilesNameTheFile)

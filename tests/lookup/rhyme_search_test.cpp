@@ -256,12 +256,11 @@ TEST_F(RhymeSearchTest, EverySearchEndsItsTransactionAndKeepsItsScratchRows)
 
 TEST_F(RhymeSearchTest, AFailingReadBackStillWritesTheFooter)
 {
-    c.IBTimeTable.setStatement({});
-    c.qryRhymes.setStatement({});
+    c.IBTransaction.forgetPreparedStatements();
     c.IBTimeTable.setStatement({"DROP TABLE TimeRhymes"});
     c.IBTimeTable.run();
     c.IBTransaction.commit();
-    c.IBTimeTable.setStatement({});
+    c.IBTransaction.forgetPreparedStatements();
     EXPECT_THROW(search("time"), Error);
     EXPECT_EQ(page(), kOpening + pageOf({"<P><B><SPAN>time</SPAN></B></P>"}) + kEnd);
 }

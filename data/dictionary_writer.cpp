@@ -1,6 +1,7 @@
 #include "dictionary_writer.h"
 
 #include "database.h"
+#include "scratch_table.h"
 
 namespace sonorix {
 
@@ -86,6 +87,9 @@ void writeDictionary(const std::filesystem::path& file, const DictionaryRows& ro
     transaction.commit();
     createIndexes(statement);
     transaction.commit();
+    // The program's scratch table ships with the dictionary, so no start,
+    // however many copies begin at once, has to change the schema.
+    CreateScratchTable(statement, transaction);
     statement.close();
     database.close();
 }

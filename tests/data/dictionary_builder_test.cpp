@@ -133,6 +133,15 @@ TEST_F(BuiltFixture, HasTheIndexesTheSearchUses)
               2);
 }
 
+TEST_F(BuiltFixture, ShipsTheScratchTableAsATemporaryTable)
+{
+    DictionaryReader reader(file());
+    EXPECT_EQ(reader.number("SELECT CAST(RDB$RELATION_TYPE AS INTEGER) AS N FROM RDB$RELATIONS"
+                            " WHERE RDB$RELATION_NAME = 'TIMERHYMES'"),
+              4);
+    EXPECT_EQ(reader.number("SELECT CAST(COUNT(*) AS INTEGER) AS N FROM TimeRhymes"), 0);
+}
+
 TEST_F(BuiltFixture, LeavesNoScratchFileAndReplacesAStaleOne)
 {
     EXPECT_FALSE(fs::exists(partialDictionaryPath(file())));

@@ -2,15 +2,20 @@
 
 // Starting another program as a real child process for tests: the parent's
 // environment with some variables changed, standard input from /dev/null,
-// standard output and error into one file.
+// standard output and error into one file; and waiting for it with a time
+// limit.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -68,6 +73,38 @@ inline pid_t spawnChild(const std::vector<std::string>& command, const std::file
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
+}
+
+// How a waited-for child ended.
+struct ChildExit {
+    int exitCode = -1;      // -1 when it did not exit by itself
+    bool timedOut = false;  // killed for running past the limit
+};
+
+// Waits at most `limit` for the child `pid` and reaps it. One still running
+// then is killed with SIGKILL, with its whole process group when
+// `killGroup` (see spawnChild's `ownProcessGroup`).
+inline ChildExit waitForChild(pid_t pid, std::chrono::milliseconds limit, bool killGroup)
+{
+    ChildExit result;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return result;
+        }
+        if (done < 0)
+            return result;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(killGroup ? -pid : pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            result.timedOut = true;
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 }  // namespace sonorix::testing

@@ -49,22 +49,7 @@ public:
     ChildResult wait(std::chrono::seconds limit = std::chrono::seconds(30))
     {
         if (m_pid > 0) {
-            const auto deadline = std::chrono::steady_clock::now() + limit;
-            int status = 0;
-            for (;;) {
-                const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
-                if (done == m_pid) {
-                    m_result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-                    break;
-                }
-                if (std::chrono::steady_clock::now() >= deadline) {
-                    ::kill(m_pid, SIGKILL);
-                    ::waitpid(m_pid, &status, 0);
-                    m_result.exitCode = -1;
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
+            m_result.exitCode = waitForChild(m_pid, limit, false).exitCode;
             m_pid = 0;
             std::ifstream in(m_outputFile);
             m_result.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -112,27 +112,9 @@ ChildOutput BackgroundChild::wait(std::chrono::milliseconds limit)
         m_result.lines = {"<the program could not be started>"};
         return m_result;
     }
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    for (;;) {
-        const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
-        if (done == m_pid) {
-            m_result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            break;
-        }
-        if (done < 0) {
-            m_result.exitCode = -1;
-            break;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ::kill(-m_pid, SIGKILL);
-            ::waitpid(m_pid, &status, 0);
-            m_result.timedOut = true;
-            m_result.exitCode = -1;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    const ChildExit exit = waitForChild(m_pid, limit, true);
+    m_result.exitCode = exit.exitCode;
+    m_result.timedOut = exit.timedOut;
     // Helpers of the child (the page renderer) go with it.
     ::kill(-m_pid, SIGKILL);
     m_result.seconds =

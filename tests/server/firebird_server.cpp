@@ -1,5 +1,6 @@
 #include "firebird_server.h"
 
+#include "dictionary_builder.h"
 #include "error.h"
 
 #include <arpa/inet.h>
@@ -176,6 +177,22 @@ void FirebirdServer::handOver(const fs::path& file) const
 {
     if (m_identity && ::lchown(file.c_str(), m_identity->user, m_identity->group) != 0)
         throw Error("cannot give " + file.string() + " to the Firebird server's user");
+}
+
+fs::path FirebirdServer::serveDictionary(const fs::path& sources) const
+{
+    const fs::path served = dataFolder() / "SonorixFREE.fdb";
+    buildDictionary(sources, served);
+    handOver(served);
+    return served;
+}
+
+fs::path FirebirdServer::localCopy(const fs::path& served) const
+{
+    const fs::path local = m_folder / "local" / served.filename();
+    fs::create_directories(local.parent_path());
+    fs::copy_file(served, local);
+    return local;
 }
 
 ProcessSpec FirebirdServer::serverProcess(const fs::path& program) const

@@ -50,6 +50,12 @@ public:
     // Gives a database file made by this process to the server's user, so
     // that the server may open it for writing.
     void handOver(const std::filesystem::path& file) const;
+    // Builds the dictionary from `sources` into the data folder as
+    // SonorixFREE.fdb, hands it over and returns its path.
+    std::filesystem::path serveDictionary(const std::filesystem::path& sources) const;
+    // A copy of a served file under <folder>/local/, for the embedded engine,
+    // which may not open a file the server holds.
+    std::filesystem::path localCopy(const std::filesystem::path& served) const;
     // The client's name of a database file on this server: 127.0.0.1/PORT:FILE.
     std::string databaseName(const std::filesystem::path& file) const;
     // What the server printed so far, for failure messages.

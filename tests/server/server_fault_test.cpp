@@ -3,7 +3,6 @@
 // which database it cannot reach, and once the server is back a restarted
 // user searches as before.
 
-#include "dictionary_builder.h"
 #include "engine_environment.h"
 #include "error.h"
 #include "firebird_server.h"
@@ -63,9 +62,7 @@ protected:
     {
         prepareEngineEnvironment();
         s_server = std::make_unique<FirebirdServer>();
-        s_served = s_server->dataFolder() / "SonorixFREE.fdb";
-        buildDictionary(kFixtureSources, s_served);
-        s_server->handOver(s_served);
+        s_served = s_server->serveDictionary(kFixtureSources);
     }
     static void TearDownTestSuite() { s_server.reset(); }
 

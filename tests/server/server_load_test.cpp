@@ -3,7 +3,6 @@
 // varied words. None may fail, none may hang, and every page must be the
 // single-user page for its word, byte for byte.
 
-#include "dictionary_builder.h"
 #include "engine_environment.h"
 #include "firebird_server.h"
 #include "load_run.h"
@@ -29,12 +28,9 @@ TEST(ServerLoad, TwentyClientsGetTheSingleUserPages)
 {
     prepareEngineEnvironment();
     FirebirdServer server;
-    const fs::path served = server.dataFolder() / "SonorixFREE.fdb";
-    buildDictionary(writeSampledSources(kDictionarySources, server.folder() / "sources", kSampleEvery), served);
-    server.handOver(served);
-    const fs::path local = server.folder() / "local" / "SonorixFREE.fdb";
-    fs::create_directories(local.parent_path());
-    fs::copy_file(served, local);
+    const fs::path served =
+        server.serveDictionary(writeSampledSources(kDictionarySources, server.folder() / "sources", kSampleEvery));
+    const fs::path local = server.localCopy(served);
 
     // The expected pages come from the embedded engine on a copy, one user.
     const auto words = variedWords(local.string(), "SYSDBA", "", 240);

@@ -3,7 +3,6 @@
 // byte, a user with read rights only will do once the scratch table exists,
 // and a refused login is reported without the password.
 
-#include "dictionary_builder.h"
 #include "engine_environment.h"
 #include "firebird_server.h"
 #include "search_client.h"
@@ -37,14 +36,9 @@ protected:
     {
         prepareEngineEnvironment();
         s_server = std::make_unique<FirebirdServer>();
-        s_served = s_server->dataFolder() / "SonorixFREE.fdb";
-        buildDictionary(kFixtureSources, s_served);
-        s_server->handOver(s_served);
-        // The embedded engine may not open a file the server holds: the
-        // single-user page comes from a copy.
-        s_local = s_server->folder() / "local" / "SonorixFREE.fdb";
-        fs::create_directories(s_local.parent_path());
-        fs::copy_file(s_served, s_local);
+        s_served = s_server->serveDictionary(kFixtureSources);
+        // The single-user page comes from a copy.
+        s_local = s_server->localCopy(s_served);
     }
     static void TearDownTestSuite() { s_server.reset(); }
 

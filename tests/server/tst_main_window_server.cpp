@@ -5,7 +5,6 @@
 // server that does not answer fails the start like a file that cannot be
 // opened.
 
-#include "dictionary_builder.h"
 #include "firebird_server.h"
 #include "main_window_fixture.h"
 #include "search_client.h"
@@ -37,12 +36,8 @@ private:
 void MainWindowServerTest::initTestCase()
 {
     m_server = std::make_unique<FirebirdServer>();
-    m_served = m_server->dataFolder() / "SonorixFREE.fdb";
-    buildDictionary(SONORIX_DICTIONARY_FIXTURE_DIR, m_served);
-    m_server->handOver(m_served);
-    m_local = m_server->folder() / "local" / "SonorixFREE.fdb";
-    fs::create_directories(m_local.parent_path());
-    fs::copy_file(m_served, m_local);
+    m_served = m_server->serveDictionary(SONORIX_DICTIONARY_FIXTURE_DIR);
+    m_local = m_server->localCopy(m_served);
 }
 
 void MainWindowServerTest::cleanupTestCase()

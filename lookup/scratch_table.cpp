@@ -107,8 +107,8 @@ void CreateScratchTable(Statement& IBTimeTable, Transaction& IBTransaction)
     // Copies of the program that start at the same moment on a dictionary
     // without the table all try to make it. The engine may then refuse or
     // time out the creation of all but one of them, so a copy whose own
-    // creation came to nothing looks again, and tries again, until the
-    // table is there.
+    // creation came to nothing looks again and tries again, up to five
+    // times in all.
     constexpr int kCreations = 5;
     for (int creations = 0;; ++creations) {
         const ScratchTable found = findScratchTable(IBTimeTable);

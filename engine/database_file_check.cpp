@@ -1,6 +1,6 @@
-#include "database_file_check.h"
+#include "engine/database_file_check.h"
 
-#include "error.h"
+#include "lookup/error.h"
 
 #include <array>
 #include <fstream>

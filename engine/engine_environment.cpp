@@ -1,7 +1,7 @@
-#include "engine_environment.h"
+#include "engine/engine_environment.h"
 
-#include "engine_folders.h"
-#include "engine_root.h"
+#include "engine/engine_folders.h"
+#include "engine/engine_root.h"
 
 #include <cstdlib>
 #include <exception>

@@ -1,6 +1,6 @@
-#include "engine_file_guard.h"
+#include "engine/engine_file_guard.h"
 
-#include "error.h"
+#include "lookup/error.h"
 
 #include <fcntl.h>
 #include <unistd.h>

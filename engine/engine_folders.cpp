@@ -1,4 +1,4 @@
-#include "engine_folders.h"
+#include "engine/engine_folders.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "engine_root.h"
+#include "engine/engine_root.h"
 
 #include <fcntl.h>
 #include <link.h>

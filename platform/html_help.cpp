@@ -1,7 +1,7 @@
 // Where a program's help file lies: beside the program, with the program's
 // own base name and the extension ".chm".
 
-#include "html_help.h"
+#include "platform/html_help.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
-#include "login_settings.h"
+#include "platform/login_settings.h"
 
-#include "error.h"
-#include "maker.h"
+#include "lookup/error.h"
+#include "lookup/maker.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #ifdef _WIN32
 
-#include "registry_settings_store.h"
+#include "platform/registry_settings_store.h"
 
-#include "error.h"
+#include "lookup/error.h"
 
 #include <windows.h>
 

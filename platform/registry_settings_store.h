@@ -7,7 +7,7 @@
 
 #ifdef _WIN32
 
-#include "settings_store.h"
+#include "platform/settings_store.h"
 
 #include <string>
 

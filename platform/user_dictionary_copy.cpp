@@ -1,6 +1,6 @@
-#include "user_dictionary_copy.h"
+#include "platform/user_dictionary_copy.h"
 
-#include "engine_file_guard.h"
+#include "engine/engine_file_guard.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #ifdef _WIN32
 
-#include "win_html_help.h"
+#include "platform/win_html_help.h"
 
 #include <windows.h>
 

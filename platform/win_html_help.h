@@ -7,7 +7,7 @@
 
 #ifdef _WIN32
 
-#include "html_help.h"
+#include "platform/html_help.h"
 
 #include <string>
 

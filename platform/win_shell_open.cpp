@@ -1,6 +1,6 @@
 #ifdef _WIN32
 
-#include "win_shell_open.h"
+#include "platform/win_shell_open.h"
 
 #include <windows.h>
 #include <shellapi.h>

@@ -6,7 +6,7 @@
 
 #ifdef _WIN32
 
-#include "shell_open.h"
+#include "platform/shell_open.h"
 
 namespace sonorix {
 

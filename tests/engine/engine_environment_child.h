@@ -5,7 +5,7 @@
 // started program does), its output in a file, and a time limit, so a child
 // that hangs fails the test instead of freezing it.
 
-#include "child_spawn.h"
+#include "tests/lookup/child_spawn.h"
 
 #include <signal.h>
 #include <sys/wait.h>

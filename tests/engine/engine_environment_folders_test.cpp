@@ -1,9 +1,9 @@
 // The choice of the per-user engine folder and the making of the private
 // configuration root, on real folders.
 
-#include "engine_folders.h"
-#include "engine_root.h"
-#include "fixture_db.h"
+#include "engine/engine_folders.h"
+#include "engine/engine_root.h"
+#include "tests/lookup/fixture_db.h"
 
 #include <gtest/gtest.h>
 

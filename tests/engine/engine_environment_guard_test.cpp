@@ -1,11 +1,11 @@
 // The guard that keeps engines with different lock folders off one file.
 
-#include "database.h"
-#include "engine_environment.h"
-#include "engine_environment_child.h"
-#include "engine_file_guard.h"
-#include "error.h"
-#include "fixture_db.h"
+#include "lookup/database.h"
+#include "engine/engine_environment.h"
+#include "tests/engine/engine_environment_child.h"
+#include "engine/engine_file_guard.h"
+#include "lookup/error.h"
+#include "tests/lookup/fixture_db.h"
 
 #include <gtest/gtest.h>
 

@@ -15,10 +15,10 @@
 //       appears; prints "claimed"
 // Failures print "error: <message>" and end with exit code 1.
 
-#include "database.h"
-#include "engine_environment.h"
-#include "engine_file_guard.h"
-#include "error.h"
+#include "lookup/database.h"
+#include "engine/engine_environment.h"
+#include "engine/engine_file_guard.h"
+#include "lookup/error.h"
 
 #include <chrono>
 #include <cstdio>

@@ -2,12 +2,12 @@
 // dictionary file at once, root and a normal user taking turns, and a
 // "host/port:path" name still going to the network.
 
-#include "database.h"
-#include "engine_environment.h"
-#include "engine_environment_child.h"
-#include "engine_root.h"
-#include "error.h"
-#include "fixture_db.h"
+#include "lookup/database.h"
+#include "engine/engine_environment.h"
+#include "tests/engine/engine_environment_child.h"
+#include "engine/engine_root.h"
+#include "lookup/error.h"
+#include "tests/lookup/fixture_db.h"
 
 #include <gtest/gtest.h>
 

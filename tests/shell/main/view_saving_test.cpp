@@ -1,12 +1,12 @@
 // The result view's navigation policy, with real clicks in real pages, and
 // File > Save / Save As.
 
-#include "main_window_fixture.h"
-#include "test_main.h"
+#include "tests/shell/main/main_window_fixture.h"
+#include "tests/shell/main/test_main.h"
 
-#include "line_ends.h"
-#include "result_view.h"
-#include "web_result_view.h"
+#include "shell/main/line_ends.h"
+#include "shell/main/result_view.h"
+#include "shell/main/web_result_view.h"
 
 #include <QAction>
 #include <QSignalSpy>
@@ -301,4 +301,4 @@ void ViewSavingTest::saveFailuresNameTheFile()
 }
 
 SONORIX_WINDOW_TEST_MAIN(ViewSavingTest)
-#include "tst_view_saving.moc"
+#include "view_saving_test.moc"

@@ -2,12 +2,12 @@
 // Clear, checking the list, the position, the five buttons, the word box
 // and the page the view was given.
 
-#include "main_window_fixture.h"
-#include "test_main.h"
+#include "tests/shell/main/main_window_fixture.h"
+#include "tests/shell/main/test_main.h"
 
-#include "result_page.h"
-#include "result_view.h"
-#include "status_panels.h"
+#include "lookup/result_page.h"
+#include "shell/main/result_view.h"
+#include "shell/main/status_panels.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -178,4 +178,4 @@ void HistoryTest::clearEmptiesEverything()
 }
 
 SONORIX_WINDOW_TEST_MAIN(HistoryTest)
-#include "tst_history.moc"
+#include "history_test.moc"

@@ -1,11 +1,11 @@
 // The INI settings store against a real file, and the window placement it
 // keeps: restored (or centred, or maximized) at creation, stored at close.
 
-#include "main_window_fixture.h"
-#include "test_main.h"
+#include "tests/shell/main/main_window_fixture.h"
+#include "tests/shell/main/test_main.h"
 
-#include "error.h"
-#include "ini_settings_store.h"
+#include "lookup/error.h"
+#include "shell/main/ini_settings_store.h"
 
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -257,4 +257,4 @@ void SettingsTest::closingMaximizedKeepsTheOlderRectangle()
 }
 
 SONORIX_WINDOW_TEST_MAIN(SettingsTest)
-#include "tst_settings.moc"
+#include "settings_test.moc"

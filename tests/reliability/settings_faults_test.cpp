@@ -3,14 +3,14 @@
 // next close writes a file that reads back. A stored placement off every
 // screen comes back onto the primary screen; one partly off it stays.
 
-#include "engine_environment.h"
-#include "fixture_db.h"
-#include "frm_main.h"
-#include "ini_settings_store.h"
-#include "placement_on_screen.h"
-#include "user_data_folder.h"
-#include "user_dialogs.h"
-#include "user_dictionary_copy.h"
+#include "engine/engine_environment.h"
+#include "tests/lookup/fixture_db.h"
+#include "shell/main/frm_main.h"
+#include "shell/main/ini_settings_store.h"
+#include "shell/main/placement_on_screen.h"
+#include "shell/main/user_data_folder.h"
+#include "shell/main/user_dialogs.h"
+#include "platform/user_dictionary_copy.h"
 
 #include <QAction>
 #include <QApplication>
@@ -265,4 +265,4 @@ int main(int argc, char* argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_settings_faults.moc"
+#include "settings_faults_test.moc"

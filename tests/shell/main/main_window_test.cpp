@@ -2,12 +2,12 @@
 // status panels, one search end to end on a real dictionary file, the
 // highlight option, and a failing search.
 
-#include "main_window_fixture.h"
-#include "test_main.h"
+#include "tests/shell/main/main_window_fixture.h"
+#include "tests/shell/main/test_main.h"
 
-#include "history_toolbar.h"
-#include "result_view.h"
-#include "status_panels.h"
+#include "shell/main/history_toolbar.h"
+#include "shell/main/result_view.h"
+#include "shell/main/status_panels.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -353,4 +353,4 @@ void MainWindowTest::failingSearchReachesTheErrorBoxAndGivesTheCursorBack()
 }
 
 SONORIX_WINDOW_TEST_MAIN(MainWindowTest)
-#include "tst_main_window.moc"
+#include "main_window_test.moc"

@@ -2,10 +2,10 @@
 // with their exact messages on real database files, the close at first
 // activation, and the steps at destruction.
 
-#include "main_window_fixture.h"
-#include "test_main.h"
+#include "tests/shell/main/main_window_fixture.h"
+#include "tests/shell/main/test_main.h"
 
-#include "status_panels.h"
+#include "shell/main/status_panels.h"
 
 #include <QAction>
 
@@ -229,4 +229,4 @@ void StartupTest::destructionDropsTheScratchRowsAndClosesTheFile()
 }
 
 SONORIX_WINDOW_TEST_MAIN(StartupTest)
-#include "tst_startup.moc"
+#include "startup_test.moc"

@@ -5,11 +5,11 @@
 // server that does not answer fails the start like a file that cannot be
 // opened.
 
-#include "firebird_server.h"
-#include "main_window_fixture.h"
-#include "search_client.h"
-#include "status_panels.h"
-#include "test_main.h"
+#include "tests/server/firebird_server.h"
+#include "tests/shell/main/main_window_fixture.h"
+#include "tests/server/search_client.h"
+#include "shell/main/status_panels.h"
+#include "tests/shell/main/test_main.h"
 
 #include <memory>
 
@@ -116,4 +116,4 @@ void MainWindowServerTest::refusedServerFailsTheStartAndKeepsTheName()
 }
 
 SONORIX_WINDOW_TEST_MAIN(MainWindowServerTest)
-#include "tst_main_window_server.moc"
+#include "main_window_server_test.moc"

@@ -1,11 +1,11 @@
 // The window's commands from the keyboard and the menus, the error box
 // text, and the floating History toolbar.
 
-#include "main_window_fixture.h"
-#include "test_main.h"
+#include "tests/shell/main/main_window_fixture.h"
+#include "tests/shell/main/test_main.h"
 
-#include "error_text.h"
-#include "history_toolbar.h"
+#include "shell/main/error_text.h"
+#include "shell/main/history_toolbar.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -103,4 +103,4 @@ void WindowCommandsTest::helpCommandsCallTheBinding()
 }
 
 SONORIX_WINDOW_TEST_MAIN(WindowCommandsTest)
-#include "tst_window_commands.moc"
+#include "window_commands_test.moc"

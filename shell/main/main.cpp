@@ -7,6 +7,7 @@
 #include "frm_main.h"
 #include "qt_user_dialogs.h"
 #include "termination_signals.h"
+#include "web_engine_setup.h"
 
 #include <QApplication>
 
@@ -52,6 +53,8 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(sonorix::kApplicationTitle));
+    // Before the first web view: the engine reads its switches once.
+    sonorix::prepareWebEngine();
 
 #if SONORIX_HAVE_SPLASH
     sonorix::showSplashAndWait();

@@ -1,4 +1,4 @@
-#include "result_page_location.h"
+#include "shell/main/result_page_location.h"
 
 #include <QDir>
 #include <QFile>

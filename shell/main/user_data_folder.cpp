@@ -1,4 +1,4 @@
-#include "user_data_folder.h"
+#include "shell/main/user_data_folder.h"
 
 #include <QDir>
 #include <QStandardPaths>

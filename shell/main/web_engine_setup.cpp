@@ -1,4 +1,4 @@
-#include "web_engine_setup.h"
+#include "shell/main/web_engine_setup.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>

@@ -4,8 +4,8 @@
 // attribute come before the application object, the web engine's switches
 // after it, as in the program.
 
-#include "engine_environment.h"
-#include "web_engine_setup.h"
+#include "engine/engine_environment.h"
+#include "shell/main/web_engine_setup.h"
 
 #include <QApplication>
 #include <QTest>

@@ -152,6 +152,13 @@ void endSearchTransaction(Statement& qryRhymes)
         transaction.commit();
 }
 
+void writePage(const ResultPage& page, const PageSettings& settings)
+{
+    if (!settings.resultPagePath.empty())
+        writeFileBytes(settings.resultPagePath, page.bytes(),
+                       ReplaceOptions{.intoDevice = settings.pageIntoDevice});
+}
+
 }  // namespace
 
 SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord,
@@ -196,12 +203,12 @@ SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord
     } catch (...) {
         page.addFooter(settings.makerAddress);
         page.addClosing();
-        page.writeTo(settings.resultPagePath);
+        writePage(page, settings);
         throw;
     }
     page.addFooter(settings.makerAddress);
     page.addClosing();
-    page.writeTo(settings.resultPagePath);
+    writePage(page, settings);
     outcome.pageWritten = true;
     return outcome;
 }

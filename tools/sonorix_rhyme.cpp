@@ -188,31 +188,15 @@ int main(int argc, char** argv)
         page.styleSheetName = "SonorixFREE.css";
         page.makerAddress = login.makerAddress;
         page.highlightCommonWords = options.highlight;
-        std::string scratchPage;
-        if (options.pageFile.empty()) {
-            char pattern[] = "/tmp/sonorix-rhyme-XXXXXX";
-            const int fd = mkstemp(pattern);
-            if (fd < 0)
-                throw sonorix::Error("cannot create a temporary file");
-            close(fd);
-            scratchPage = pattern;
-            page.resultPagePath = scratchPage;
-        } else {
-            page.resultPagePath = options.pageFile;
-        }
+        // Without --page no page file is written at all: the listing is
+        // printed from memory. --page may name a device or a pipe.
+        page.resultPagePath = options.pageFile;
+        page.pageIntoDevice = true;
 
         const auto collator = sonorix::makeUserLocaleCollator();
         sonorix::RhymeListing listing;
-        sonorix::SearchOutcome outcome;
-        try {
-            outcome = sonorix::runRhymeSearch(dictionary.qryRhymes, *word, page, *collator, {}, &listing);
-        } catch (...) {
-            if (!scratchPage.empty())
-                std::remove(scratchPage.c_str());
-            throw;
-        }
-        if (!scratchPage.empty())
-            std::remove(scratchPage.c_str());
+        const sonorix::SearchOutcome outcome =
+            sonorix::runRhymeSearch(dictionary.qryRhymes, *word, page, *collator, {}, &listing);
         sonorix::DropScratchTable(dictionary.IBTimeTable, dictionary.IBTransaction);
         dictionary.Db.close();
 

@@ -1,5 +1,6 @@
 #include "main_window_environment.h"
 
+#include "error.h"
 #include "program_folder.h"
 #include "qt_user_dialogs.h"
 #include "user_data_folder.h"
@@ -27,7 +28,11 @@ MainWindowEnvironment defaultEnvironment()
     environment.makeSettingsStore = [] { return std::make_unique<IniSettingsStore>(); };
     environment.shellOpener = std::make_shared<DesktopShellOpener>();
 #endif
-    environment.login = readLoginSettings();
+    try {
+        environment.login = readLoginSettings();
+    } catch (const Error& error) {
+        environment.loginProblem = error.what();
+    }
     environment.dialogs = std::make_shared<QtUserDialogs>();
     return environment;
 }

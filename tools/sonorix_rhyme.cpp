@@ -7,6 +7,7 @@
 #include "engine_environment.h"
 #include "error.h"
 #include "login_settings.h"
+#include "maker.h"
 #include "program_folder.h"
 #include "result_page.h"
 #include "rhyme_search.h"
@@ -111,7 +112,12 @@ int storeLogin(const std::string& user)
     if (isatty(STDIN_FILENO))
         std::cerr << "Password for " << user << ": " << std::flush;
     std::getline(std::cin, password);
-    auto settings = sonorix::readLoginSettings();
+    // A refused file (a link, another user's) is replaced, never read.
+    sonorix::LoginSettings settings{{}, {}, sonorix::kDefaultMakerAddress};
+    try {
+        settings = sonorix::readLoginSettings();
+    } catch (const sonorix::Error&) {
+    }
     settings.userName = user;
     settings.password = password;
     sonorix::writeLoginSettings(settings);

@@ -1,11 +1,11 @@
-#include "memory_index.h"
+#include "bench/memory_index.h"
 
-#include "collation.h"
-#include "frequency_class.h"
-#include "result_page.h"
-#include "rhyme_key.h"
-#include "rhyme_search.h"
-#include "text8.h"
+#include "lookup/collation.h"
+#include "lookup/frequency_class.h"
+#include "lookup/result_page.h"
+#include "lookup/rhyme_key.h"
+#include "lookup/rhyme_search.h"
+#include "lookup/text8.h"
 
 #include <algorithm>
 #include <set>

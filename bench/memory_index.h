@@ -4,7 +4,7 @@
 // a search could be on this machine, as a yardstick for the database
 // searches. It produces the same page as the database search.
 
-#include "dictionary_connection.h"
+#include "lookup/dictionary_connection.h"
 
 #include <map>
 #include <string>

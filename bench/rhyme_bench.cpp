@@ -5,13 +5,13 @@
 //   build/release/bench/rhyme_bench [--benchmark_filter=...]
 //   SONORIX_BENCH_DB=/path/SonorixFREE.fdb to use another dictionary.
 
-#include "collation.h"
-#include "dictionary_connection.h"
-#include "engine_environment.h"
-#include "memory_index.h"
-#include "result_page.h"
-#include "rhyme_search.h"
-#include "scratch_table.h"
+#include "lookup/collation.h"
+#include "lookup/dictionary_connection.h"
+#include "engine/engine_environment.h"
+#include "bench/memory_index.h"
+#include "lookup/result_page.h"
+#include "lookup/rhyme_search.h"
+#include "lookup/scratch_table.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 //
 //   sonorix-build-dictionary <source-folder> <output.fdb>
 
-#include "dictionary_builder.h"
-#include "engine_environment.h"
-#include "error.h"
+#include "data/dictionary_builder.h"
+#include "engine/engine_environment.h"
+#include "lookup/error.h"
 
 #include <iostream>
 

@@ -1,9 +1,9 @@
-#include "dictionary_builder.h"
+#include "data/dictionary_builder.h"
 
-#include "dictionary_rows.h"
-#include "dictionary_sources.h"
-#include "dictionary_writer.h"
-#include "error.h"
+#include "data/dictionary_rows.h"
+#include "data/dictionary_sources.h"
+#include "data/dictionary_writer.h"
+#include "lookup/error.h"
 
 #include <system_error>
 

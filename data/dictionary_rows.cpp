@@ -1,7 +1,7 @@
-#include "dictionary_rows.h"
+#include "data/dictionary_rows.h"
 
-#include "phonemes.h"
-#include "text8.h"
+#include "data/phonemes.h"
+#include "lookup/text8.h"
 
 #include <unordered_set>
 

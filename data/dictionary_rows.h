@@ -3,7 +3,7 @@
 // The rows of the dictionary tables `Rhymes` and `Idioms`, made from the
 // checked source tables.
 
-#include "dictionary_sources.h"
+#include "data/dictionary_sources.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "dictionary_sources.h"
+#include "data/dictionary_sources.h"
 
-#include "phonemes.h"
-#include "text8.h"
-#include "tsv_file.h"
+#include "data/phonemes.h"
+#include "lookup/text8.h"
+#include "data/tsv_file.h"
 
 #include <charconv>
 

@@ -1,7 +1,7 @@
-#include "dictionary_writer.h"
+#include "data/dictionary_writer.h"
 
-#include "database.h"
-#include "scratch_table.h"
+#include "lookup/database.h"
+#include "lookup/scratch_table.h"
 
 namespace sonorix {
 

@@ -2,7 +2,7 @@
 
 // Writes the dictionary tables into a new database file.
 
-#include "dictionary_rows.h"
+#include "data/dictionary_rows.h"
 
 #include <filesystem>
 

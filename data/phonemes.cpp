@@ -1,4 +1,4 @@
-#include "phonemes.h"
+#include "data/phonemes.h"
 
 #include <algorithm>
 #include <array>

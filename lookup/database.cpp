@@ -1,8 +1,8 @@
-#include "database.h"
+#include "lookup/database.h"
 
-#include "database_file_check.h"
-#include "engine_file_guard.h"
-#include "error.h"
+#include "engine/database_file_check.h"
+#include "engine/engine_file_guard.h"
+#include "lookup/error.h"
 
 #include <ibase.h>
 

@@ -1,6 +1,6 @@
-#include "result_page.h"
+#include "lookup/result_page.h"
 
-#include "error.h"
+#include "lookup/error.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

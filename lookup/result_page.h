@@ -5,7 +5,7 @@
 // and from the database are written byte for byte, unescaped; the view that
 // shows the page runs no script.
 
-#include "replace_file.h"
+#include "platform/replace_file.h"
 
 #include <string>
 #include <vector>

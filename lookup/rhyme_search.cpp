@@ -1,11 +1,11 @@
-#include "rhyme_search.h"
+#include "lookup/rhyme_search.h"
 
-#include "collation.h"
-#include "database.h"
-#include "frequency_class.h"
-#include "result_page.h"
-#include "rhyme_key.h"
-#include "text8.h"
+#include "lookup/collation.h"
+#include "lookup/database.h"
+#include "lookup/frequency_class.h"
+#include "lookup/result_page.h"
+#include "lookup/rhyme_key.h"
+#include "lookup/text8.h"
 
 namespace sonorix {
 

@@ -1,6 +1,6 @@
-#include "scratch_table.h"
+#include "lookup/scratch_table.h"
 
-#include "database.h"
+#include "lookup/database.h"
 
 #include <chrono>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "text8.h"
+#include "lookup/text8.h"
 
 #include <array>
 

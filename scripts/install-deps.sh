@@ -13,7 +13,7 @@ $SUDO apt-get install -y --no-install-recommends \
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils \
     libchm-dev \
     xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core \
-    scowl wordnet-base \
+    scowl wordnet-base flite1-dev \
     g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64
 # The Firebird server program for the server tests, which run it themselves
 # under a temporary folder. The package's own service must not start, now or

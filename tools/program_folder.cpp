@@ -1,4 +1,4 @@
-#include "program_folder.h"
+#include "tools/program_folder.h"
 
 #include <filesystem>
 

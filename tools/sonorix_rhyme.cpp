@@ -2,18 +2,18 @@
 // It runs the same lookup as the desktop program and prints the rhymes of a
 // word, grouped by syllable count, with the idioms that rhyme.
 
-#include "collation.h"
-#include "dictionary_connection.h"
-#include "engine_environment.h"
-#include "error.h"
-#include "login_settings.h"
-#include "maker.h"
-#include "program_folder.h"
-#include "result_page.h"
-#include "rhyme_search.h"
-#include "scratch_table.h"
-#include "text8.h"
-#include "user_dictionary_copy.h"
+#include "lookup/collation.h"
+#include "lookup/dictionary_connection.h"
+#include "engine/engine_environment.h"
+#include "lookup/error.h"
+#include "platform/login_settings.h"
+#include "lookup/maker.h"
+#include "tools/program_folder.h"
+#include "lookup/result_page.h"
+#include "lookup/rhyme_search.h"
+#include "lookup/scratch_table.h"
+#include "lookup/text8.h"
+#include "platform/user_dictionary_copy.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -6,16 +6,16 @@
 //
 //   soak_lookup [--db FILE] [--searches 10000] [--warmup 1000] [--seed S]
 
-#include "collation.h"
-#include "dictionary_connection.h"
-#include "engine_environment.h"
-#include "error.h"
-#include "maker.h"
-#include "resident_memory.h"
-#include "rhyme_search.h"
-#include "scratch_table.h"
-#include "soak_options.h"
-#include "soak_words.h"
+#include "lookup/collation.h"
+#include "lookup/dictionary_connection.h"
+#include "engine/engine_environment.h"
+#include "lookup/error.h"
+#include "lookup/maker.h"
+#include "bench/soak/resident_memory.h"
+#include "lookup/rhyme_search.h"
+#include "lookup/scratch_table.h"
+#include "bench/soak/soak_options.h"
+#include "bench/soak/soak_words.h"
 
 #include <algorithm>
 #include <chrono>

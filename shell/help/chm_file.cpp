@@ -1,8 +1,8 @@
 // chmlib behind ChmFile: opening, reading objects and the system record.
 
-#include "chm_file.h"
+#include "shell/help/chm_file.h"
 
-#include "error.h"
+#include "lookup/error.h"
 
 #include <chm_lib.h>
 

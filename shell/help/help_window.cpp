@@ -1,11 +1,11 @@
 // Layout and behaviour of the help viewer's window.
 
-#include "help_window.h"
+#include "shell/help/help_window.h"
 
-#include "error.h"
-#include "help_page.h"
-#include "help_scheme.h"
-#include "help_scheme_handler.h"
+#include "lookup/error.h"
+#include "shell/help/help_page.h"
+#include "shell/help/help_scheme.h"
+#include "shell/help/help_scheme_handler.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 // the file is missing or damaged it says so, naming the file, in place of
 // the topic.
 
-#include "help_book.h"
+#include "shell/help/help_book.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // A small tag scanner for help sitemaps: only UL, LI, OBJECT and PARAM
 // matter, everything else is skipped.
 
-#include "sitemap.h"
+#include "shell/help/sitemap.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "frm_main.h"
+#include "shell/main/frm_main.h"
 
-#include "collation.h"
-#include "error_text.h"
-#include "result_view.h"
-#include "settings_store.h"
+#include "lookup/collation.h"
+#include "shell/main/error_text.h"
+#include "shell/main/result_view.h"
+#include "platform/settings_store.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -14,10 +14,10 @@
 //   frm_main_view.cpp      the view's navigation policy, Save and Save As
 //   frm_main_help.cpp      Help and About
 
-#include "dictionary_connection.h"
-#include "history_item.h"
-#include "main_window_environment.h"
-#include "user_dialogs.h"
+#include "lookup/dictionary_connection.h"
+#include "shell/main/history_item.h"
+#include "shell/main/main_window_environment.h"
+#include "shell/main/user_dialogs.h"
 
 #include <QMainWindow>
 #include <QMargins>

@@ -1,13 +1,13 @@
 // The main window's controls, menus, toolbar and status bar, with their
 // names, captions, sizes, access keys, shortcuts and tab order.
 
-#include "frm_main.h"
+#include "shell/main/frm_main.h"
 
-#include "application_title.h"
-#include "history_toolbar.h"
-#include "program_icon.h"
-#include "status_panels.h"
-#include "web_result_view.h"
+#include "shell/main/application_title.h"
+#include "shell/main/history_toolbar.h"
+#include "assets/program_icon.h"
+#include "shell/main/status_panels.h"
+#include "shell/main/web_result_view.h"
 
 #include <QAction>
 #include <QApplication>

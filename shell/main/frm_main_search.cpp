@@ -1,12 +1,12 @@
 // The Search button rule, the Search command, `Search` and `SearchRhyme`.
 
-#include "frm_main.h"
+#include "shell/main/frm_main.h"
 
-#include "collation.h"
-#include "result_view.h"
-#include "rhyme_search.h"
-#include "status_panels.h"
-#include "text8.h"
+#include "lookup/collation.h"
+#include "shell/main/result_view.h"
+#include "lookup/rhyme_search.h"
+#include "shell/main/status_panels.h"
+#include "lookup/text8.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -7,11 +7,11 @@
 // framed it, so a stored outer size is applied with the frame known so far
 // and corrected once when the real frame appears.
 
-#include "frm_main.h"
+#include "shell/main/frm_main.h"
 
-#include "placement_on_screen.h"
-#include "settings_names.h"
-#include "settings_store.h"
+#include "shell/main/placement_on_screen.h"
+#include "shell/main/settings_names.h"
+#include "platform/settings_store.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -1,13 +1,13 @@
 // The main window's creation steps, the database location steps with their
 // messages, the close at first activation and the steps at destruction.
 
-#include "frm_main.h"
+#include "shell/main/frm_main.h"
 
-#include "result_page_location.h"
-#include "scratch_table.h"
-#include "settings_names.h"
-#include "settings_store.h"
-#include "user_dictionary_copy.h"
+#include "shell/main/result_page_location.h"
+#include "lookup/scratch_table.h"
+#include "shell/main/settings_names.h"
+#include "platform/settings_store.h"
+#include "platform/user_dictionary_copy.h"
 
 #include <QAction>
 #include <QDir>

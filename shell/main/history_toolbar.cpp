@@ -1,4 +1,4 @@
-#include "history_toolbar.h"
+#include "shell/main/history_toolbar.h"
 
 #include <QBitmap>
 #include <QFrame>

@@ -1,7 +1,7 @@
-#include "ini_settings_store.h"
+#include "shell/main/ini_settings_store.h"
 
-#include "damaged_settings_file.h"
-#include "error.h"
+#include "shell/main/damaged_settings_file.h"
+#include "lookup/error.h"
 
 #include <QSettings>
 #include <QStringList>

@@ -5,7 +5,7 @@
 // sections as groups ("Form State\Main" is the group path "Form State/Main")
 // and every value written as text.
 
-#include "settings_store.h"
+#include "platform/settings_store.h"
 
 #include <QString>
 

@@ -1,16 +1,16 @@
-#include "main_window_environment.h"
+#include "shell/main/main_window_environment.h"
 
-#include "error.h"
-#include "program_folder.h"
-#include "qt_user_dialogs.h"
-#include "user_data_folder.h"
+#include "lookup/error.h"
+#include "shell/main/program_folder.h"
+#include "shell/main/qt_user_dialogs.h"
+#include "shell/main/user_data_folder.h"
 
 #ifdef _WIN32
-#include "registry_settings_store.h"
-#include "win_shell_open.h"
+#include "platform/registry_settings_store.h"
+#include "platform/win_shell_open.h"
 #else
-#include "desktop_shell_opener.h"
-#include "ini_settings_store.h"
+#include "shell/main/desktop_shell_opener.h"
+#include "shell/main/ini_settings_store.h"
 #endif
 
 namespace sonorix {

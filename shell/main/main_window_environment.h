@@ -5,8 +5,8 @@
 // platform services it talks to. The program builds it from the real
 // services (defaultEnvironment); tests fill it with doubles.
 
-#include "login_settings.h"
-#include "maker.h"
+#include "platform/login_settings.h"
+#include "lookup/maker.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "placement_on_screen.h"
+#include "shell/main/placement_on_screen.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,18 +1,14 @@
-#include "result_page_location.h"
+#include "shell/main/result_page_location.h"
 
-#include "error.h"
-#include "replace_file.h"
-#include "user_folders.h"
+#include "lookup/error.h"
+#include "platform/replace_file.h"
+#include "platform/user_folders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QObject>
-
-#include "error.h"
-#include "replace_file.h"
-#include "user_folders.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,10 +1,10 @@
-#include "user_data_folder.h"
+#include "shell/main/user_data_folder.h"
 
 #ifdef _WIN32
 #include <QDir>
 #include <QStandardPaths>
 #else
-#include "user_folders.h"
+#include "platform/user_folders.h"
 #endif
 
 namespace sonorix {

@@ -1,4 +1,4 @@
-#include "web_result_view.h"
+#include "shell/main/web_result_view.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,11 +1,11 @@
 // The dictionary builder on a small source folder (fixture/): the rows it
 // writes, and how it refuses bad input without leaving a file behind.
 
-#include "dictionary_builder.h"
-#include "dictionary_query.h"
-#include "dictionary_sources.h"
-#include "error.h"
-#include "phonemes.h"
+#include "data/dictionary_builder.h"
+#include "tests/data/dictionary_query.h"
+#include "data/dictionary_sources.h"
+#include "lookup/error.h"
+#include "data/phonemes.h"
 
 #include <gtest/gtest.h>
 

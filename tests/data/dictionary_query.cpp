@@ -1,6 +1,6 @@
-#include "dictionary_query.h"
+#include "tests/data/dictionary_query.h"
 
-#include "engine_environment.h"
+#include "engine/engine_environment.h"
 
 #include <atomic>
 #include <fstream>

@@ -2,7 +2,7 @@
 
 // Test helpers: reading a built dictionary back, and scratch folders.
 
-#include "database.h"
+#include "lookup/database.h"
 
 #include <filesystem>
 #include <string>

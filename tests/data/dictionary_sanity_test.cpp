@@ -1,9 +1,9 @@
 // Sanity of the dictionary the build puts into the program folder: its size,
 // its invariants, and that everyday words rhyme.
 
-#include "dictionary_query.h"
-#include "rhyme_key.h"
-#include "text8.h"
+#include "tests/data/dictionary_query.h"
+#include "lookup/rhyme_key.h"
+#include "lookup/text8.h"
 
 #include <gtest/gtest.h>
 

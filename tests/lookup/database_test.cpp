@@ -1,9 +1,9 @@
-#include "database.h"
-#include "dictionary_connection.h"
-#include "error.h"
-#include "fixture_db.h"
-#include "result_page.h"
-#include "scratch_table.h"
+#include "lookup/database.h"
+#include "lookup/dictionary_connection.h"
+#include "lookup/error.h"
+#include "tests/lookup/fixture_db.h"
+#include "lookup/result_page.h"
+#include "lookup/scratch_table.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // Small real dictionary files for tests: a fresh Firebird database in a
 // temporary folder with the Rhymes and Idioms tables and the given rows.
 
-#include "database.h"
-#include "engine_environment.h"
+#include "lookup/database.h"
+#include "engine/engine_environment.h"
 
 #include <filesystem>
 #include <optional>

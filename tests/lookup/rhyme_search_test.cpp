@@ -1,12 +1,12 @@
-#include "rhyme_search.h"
+#include "lookup/rhyme_search.h"
 
-#include "collation.h"
-#include "dictionary_connection.h"
-#include "error.h"
-#include "fixture_db.h"
-#include "frequency_class.h"
-#include "result_page.h"
-#include "scratch_table.h"
+#include "lookup/collation.h"
+#include "lookup/dictionary_connection.h"
+#include "lookup/error.h"
+#include "tests/lookup/fixture_db.h"
+#include "lookup/frequency_class.h"
+#include "lookup/result_page.h"
+#include "lookup/scratch_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "child_run.h"
+#include "tests/reliability/child_run.h"
 
-#include "child_spawn.h"
+#include "tests/lookup/child_spawn.h"
 
 #include <signal.h>
 #include <sys/wait.h>

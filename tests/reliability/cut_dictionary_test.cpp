@@ -2,10 +2,10 @@
 // fails with a message naming the file, and the file keeps every byte. A
 // cut that only drops unused pages at the end still searches right.
 
-#include "database_file_check.h"
-#include "dictionary_search.h"
-#include "error.h"
-#include "fixture_db.h"
+#include "engine/database_file_check.h"
+#include "tests/reliability/dictionary_search.h"
+#include "lookup/error.h"
+#include "tests/lookup/fixture_db.h"
 
 #include <gtest/gtest.h>
 

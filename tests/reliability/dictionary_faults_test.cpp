@@ -5,9 +5,9 @@
 // hangs or crashes, the file keeps every byte, and the next start after the
 // fault is clean.
 
-#include "dictionary_search.h"
-#include "normal_user.h"
-#include "program_copy.h"
+#include "tests/reliability/dictionary_search.h"
+#include "tests/reliability/normal_user.h"
+#include "tests/reliability/program_copy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "dictionary_search.h"
+#include "tests/reliability/dictionary_search.h"
 
-#include "collation.h"
-#include "dictionary_connection.h"
-#include "maker.h"
-#include "engine_environment.h"
-#include "error.h"
-#include "rhyme_search.h"
-#include "scratch_table.h"
+#include "lookup/collation.h"
+#include "lookup/dictionary_connection.h"
+#include "lookup/maker.h"
+#include "engine/engine_environment.h"
+#include "lookup/error.h"
+#include "lookup/rhyme_search.h"
+#include "lookup/scratch_table.h"
 
 #include <fstream>
 #include <iterator>

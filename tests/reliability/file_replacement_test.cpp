@@ -3,12 +3,12 @@
 // between: a link planted at the name, a full disk, a name that is not a
 // file, a process killed in mid-write, and a sparse dictionary copied.
 
-#include "dictionary_search.h"
-#include "error.h"
-#include "fixture_db.h"
-#include "replace_file.h"
-#include "result_page.h"
-#include "small_file_system.h"
+#include "tests/reliability/dictionary_search.h"
+#include "lookup/error.h"
+#include "tests/lookup/fixture_db.h"
+#include "platform/replace_file.h"
+#include "lookup/result_page.h"
+#include "tests/reliability/small_file_system.h"
 
 #include <gtest/gtest.h>
 

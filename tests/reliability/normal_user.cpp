@@ -1,4 +1,4 @@
-#include "normal_user.h"
+#include "tests/reliability/normal_user.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 // user made for the test with useradd and removed after it; otherwise it
 // is the user running the tests.
 
-#include "child_run.h"
+#include "tests/reliability/child_run.h"
 
 #include <sys/types.h>
 

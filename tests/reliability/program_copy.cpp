@@ -1,7 +1,7 @@
-#include "program_copy.h"
+#include "tests/reliability/program_copy.h"
 
-#include "dictionary_search.h"
-#include "normal_user.h"
+#include "tests/reliability/dictionary_search.h"
+#include "tests/reliability/normal_user.h"
 
 #include <map>
 

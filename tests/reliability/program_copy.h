@@ -4,8 +4,8 @@
 // and no-result page, and a copy of the built dictionary in Bd/, in a
 // temporary folder; and the window probe run on it.
 
-#include "child_run.h"
-#include "fixture_db.h"
+#include "tests/reliability/child_run.h"
+#include "tests/lookup/fixture_db.h"
 
 #include <filesystem>
 #include <string>

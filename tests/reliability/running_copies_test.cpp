@@ -5,8 +5,8 @@
 // settings as they should be; and the real program ending in good order
 // when the session asks it to.
 
-#include "dictionary_search.h"
-#include "program_copy.h"
+#include "tests/reliability/dictionary_search.h"
+#include "tests/reliability/program_copy.h"
 
 #include <gtest/gtest.h>
 

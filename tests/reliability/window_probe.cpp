@@ -22,13 +22,13 @@
 //   placement       prints "placement: left top width height maximized"
 //   close           closes the window (its placement is stored)
 
-#include "engine_environment.h"
-#include "frm_main.h"
-#include "ini_settings_store.h"
-#include "shell_open.h"
-#include "status_panels.h"
-#include "user_dialogs.h"
-#include "web_result_view.h"
+#include "engine/engine_environment.h"
+#include "shell/main/frm_main.h"
+#include "shell/main/ini_settings_store.h"
+#include "platform/shell_open.h"
+#include "shell/main/status_panels.h"
+#include "shell/main/user_dialogs.h"
+#include "shell/main/web_result_view.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "child_process.h"
+#include "tests/server/child_process.h"
 
-#include "error.h"
+#include "lookup/error.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,7 +1,7 @@
-#include "firebird_server.h"
+#include "tests/server/firebird_server.h"
 
-#include "dictionary_builder.h"
-#include "error.h"
+#include "data/dictionary_builder.h"
+#include "lookup/error.h"
 
 #include <arpa/inet.h>
 #include <csignal>

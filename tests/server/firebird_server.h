@@ -16,7 +16,7 @@
 // system's own configuration, security database and lock folder are not
 // used. The destructor stops the server and removes the folder.
 
-#include "child_process.h"
+#include "tests/server/child_process.h"
 
 #include <filesystem>
 #include <optional>

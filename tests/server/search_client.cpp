@@ -1,7 +1,7 @@
-#include "search_client.h"
+#include "tests/server/search_client.h"
 
-#include "maker.h"
-#include "scratch_table.h"
+#include "lookup/maker.h"
+#include "lookup/scratch_table.h"
 
 #include <fstream>
 #include <sstream>

@@ -4,9 +4,9 @@
 // own connection and scratch table, searching words the way the desktop
 // program does and handing back the page each search wrote.
 
-#include "collation.h"
-#include "dictionary_connection.h"
-#include "rhyme_search.h"
+#include "lookup/collation.h"
+#include "lookup/dictionary_connection.h"
+#include "lookup/rhyme_search.h"
 
 #include <filesystem>
 #include <memory>

@@ -3,9 +3,9 @@
 // byte, a user with read rights only will do once the scratch table exists,
 // and a refused login is reported without the password.
 
-#include "engine_environment.h"
-#include "firebird_server.h"
-#include "search_client.h"
+#include "engine/engine_environment.h"
+#include "tests/server/firebird_server.h"
+#include "tests/server/search_client.h"
 
 #include <gtest/gtest.h>
 

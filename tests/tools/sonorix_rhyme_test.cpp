@@ -1,11 +1,11 @@
 // The command-line companion, run as a real process on a fixture dictionary.
 
-#include "collation.h"
-#include "dictionary_connection.h"
-#include "fixture_db.h"
-#include "result_page.h"
-#include "rhyme_search.h"
-#include "scratch_table.h"
+#include "lookup/collation.h"
+#include "lookup/dictionary_connection.h"
+#include "tests/lookup/fixture_db.h"
+#include "lookup/result_page.h"
+#include "lookup/rhyme_search.h"
+#include "lookup/scratch_table.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // chmlib: every topic that the contents, the index and the pages name is
 // in it, and the index has "What's New" and every command.
 
-#include "chm_file.h"
-#include "error.h"
-#include "help_book.h"
-#include "html_help.h"
-#include "sitemap.h"
+#include "shell/help/chm_file.h"
+#include "lookup/error.h"
+#include "shell/help/help_book.h"
+#include "platform/html_help.h"
+#include "shell/help/sitemap.h"
 
 #include <gtest/gtest.h>
 

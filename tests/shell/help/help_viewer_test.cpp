@@ -1,9 +1,9 @@
 // The Linux help binding and its window, on the help file the build made.
 
-#include "help_page.h"
-#include "help_scheme.h"
-#include "help_viewer_binding.h"
-#include "help_window.h"
+#include "shell/help/help_page.h"
+#include "shell/help/help_scheme.h"
+#include "shell/help/help_viewer_binding.h"
+#include "shell/help/help_window.h"
 
 #include <QApplication>
 #include <QDir>

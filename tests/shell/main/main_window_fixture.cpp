@@ -1,9 +1,9 @@
-#include "main_window_fixture.h"
+#include "tests/shell/main/main_window_fixture.h"
 
-#include "ini_settings_store.h"
-#include "result_page.h"
-#include "result_view.h"
-#include "web_result_view.h"
+#include "shell/main/ini_settings_store.h"
+#include "lookup/result_page.h"
+#include "shell/main/result_view.h"
+#include "shell/main/web_result_view.h"
 
 #include <QLineEdit>
 #include <QSettings>

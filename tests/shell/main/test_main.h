@@ -3,7 +3,7 @@
 // main() for the window tests: the engine environment and the WebEngine
 // attribute come before the application object.
 
-#include "engine_environment.h"
+#include "engine/engine_environment.h"
 
 #include <QApplication>
 #include <QTest>

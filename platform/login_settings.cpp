@@ -4,10 +4,13 @@
 #include "lookup/maker.h"
 #include "platform/own_file_read.h"
 #include "platform/replace_file.h"
+#include "platform/program_files.h"
 #include "platform/user_folders.h"
 
 #include <filesystem>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace sonorix {
 
@@ -29,8 +32,8 @@ std::string trimmed(const std::string& text)
 
 std::string defaultLoginSettingsPath()
 {
-    const auto folder = programUserFolder(UserFolderKind::Config);
-    return folder.empty() ? std::string() : (folder / "Sonorix FREE login.conf").string();
+    const auto base = userBaseFolder(UserFolder::Config);
+    return base.empty() ? std::string() : (base / kMakerFolderName / kLoginSettingsFileName).string();
 }
 
 LoginSettings readLoginSettings(const std::string& path)
@@ -38,7 +41,7 @@ LoginSettings readLoginSettings(const std::string& path)
     LoginSettings settings{kDefaultDatabaseUser, kDefaultDatabasePassword, kDefaultMakerAddress};
     if (path.empty())
         return settings;
-    const auto file = readOwnFile(path, kLargestLoginFile, currentEngineUser().uid);
+    const auto file = readOwnFile(path, kLargestLoginFile, ::geteuid());
     if (!file)
         return settings;
     // The password counts only in a file that nobody else may read.

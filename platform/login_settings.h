@@ -27,8 +27,9 @@ struct LoginSettings {
     std::string makerAddress;
 };
 
-// The file's default location: the user's config folder, /Bluefinch/
-// "Sonorix FREE login.conf". Empty when the user has no home folder.
+// The file's default location: "Sonorix FREE login.conf" in the maker's
+// folder of the user's configuration folder (platform/user_folders.h).
+// Empty when the user has no home folder.
 std::string defaultLoginSettingsPath();
 
 // Reads the file; missing file, missing values or unreadable lines give the

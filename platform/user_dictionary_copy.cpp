@@ -1,8 +1,9 @@
 #include "platform/user_dictionary_copy.h"
 
-#include "engine/engine_file_guard.h"
 #include "lookup/error.h"
+#include "platform/database_name.h"
 #include "platform/own_file_read.h"
+#include "platform/program_files.h"
 #include "platform/replace_file.h"
 #include "platform/user_folders.h"
 
@@ -114,7 +115,7 @@ void makeCopy(const fs::path& original, const fs::path& copy, const std::string&
 fs::path dictionaryCopyPath(const fs::path& original, const fs::path& dataFolder)
 {
     const fs::path full = fullPath(original);
-    return dataFolder / "Bd"
+    return dataFolder / kDictionaryFolderName
         / (full.stem().string() + "-" + hexTag(full.string()) + full.extension().string());
 }
 
@@ -138,11 +139,6 @@ std::string dictionaryToOpen(const std::string& databaseName, const fs::path& da
                     + copy.parent_path().string() + "\" (" + failure.what() + ")");
     }
     return copy.string();
-}
-
-fs::path userDataFolder()
-{
-    return programUserFolder(UserFolderKind::Data);
 }
 
 }  // namespace sonorix

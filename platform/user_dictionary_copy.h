@@ -33,8 +33,4 @@ std::string dictionaryToOpen(const std::string& databaseName, const std::filesys
 std::filesystem::path dictionaryCopyPath(const std::filesystem::path& original,
                                          const std::filesystem::path& dataFolder);
 
-// The user's data folder: programUserFolder(UserFolderKind::Data). Empty
-// when the user has no home folder.
-std::filesystem::path userDataFolder();
-
 }  // namespace sonorix

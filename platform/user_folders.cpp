@@ -1,11 +1,18 @@
 #include "platform/user_folders.h"
 
 #include "lookup/error.h"
+#include "platform/program_files.h"
 
+#ifndef _WIN32
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,26 +22,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::optional<fs::path> absoluteVariable(const EnvironmentReader& environment, const char* name)
+{
+    const char* value = environment ? environment(name) : nullptr;
+    if (value == nullptr || *value == '\0')
+        return std::nullopt;
+    fs::path path(value);
+    if (!path.is_absolute())
+        return std::nullopt;
+    return path.lexically_normal();
+}
+
+#ifndef _WIN32
 std::string quoted(const fs::path& path)
 {
     return "\"" + path.string() + "\"";
 }
 
-fs::path absoluteVariable(const EngineUser& user, const char* name)
+// The path without "." or ".." parts and without a trailing separator.
+fs::path normalFolder(const fs::path& folder)
 {
-    const char* value = user.environment ? user.environment(name) : nullptr;
-    if (value == nullptr || *value != '/')
-        return {};
-    return fs::path(value).lexically_normal();
-}
-
-fs::path homeFolder(const EngineUser& user)
-{
-    if (fs::path home = absoluteVariable(user, "HOME"); !home.empty())
-        return home;
-    if (user.accountHome.is_absolute())
-        return user.accountHome.lexically_normal();
-    return {};
+    fs::path normal = folder.lexically_normal();
+    return normal.has_filename() || normal == normal.root_path() ? normal : normal.parent_path();
 }
 
 // Throws unless `folder` is a folder of `uid`'s that others cannot write.
@@ -58,54 +67,86 @@ void checkPrivate(const fs::path& folder, uid_t uid, bool followLink)
                       " (chmod go-w fixes it)");
 }
 
-// The path without "." or ".." parts and without a trailing separator.
-fs::path normalFolder(const fs::path& folder)
-{
-    fs::path normal = folder.lexically_normal();
-    return normal.has_filename() || normal == normal.root_path() ? normal : normal.parent_path();
-}
-
 void makeFolder(const fs::path& folder)
 {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         throw Error("Cannot create the folder " + quoted(folder) + ": " + std::strerror(errno));
 }
 
+const std::string& accountHome()
+{
+    static const std::string home = [] {
+        std::vector<char> buffer(16384);
+        struct passwd entry {};
+        struct passwd* found = nullptr;
+        if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found
+            && found->pw_dir && found->pw_dir[0] == '/')
+            return std::string(found->pw_dir);
+        return std::string();
+    }();
+    return home;
+}
+#endif
+
 }  // namespace
 
-fs::path userBaseFolder(UserFolderKind kind, const EngineUser& user)
+const char* processEnvironment(const char* name)
 {
-    const char* variable = kind == UserFolderKind::Config ? "XDG_CONFIG_HOME"
-                           : kind == UserFolderKind::Data ? "XDG_DATA_HOME"
-                                                          : "XDG_CACHE_HOME";
-    if (fs::path base = absoluteVariable(user, variable); !base.empty())
-        return base;
-    const fs::path home = homeFolder(user);
-    if (home.empty())
-        return {};
-    return kind == UserFolderKind::Config ? home / ".config"
-           : kind == UserFolderKind::Data ? home / ".local" / "share"
-                                          : home / ".cache";
+    const char* value = std::getenv(name);
+#ifndef _WIN32
+    if (std::strcmp(name, "HOME") == 0 && (value == nullptr || value[0] != '/'))
+        return accountHome().empty() ? nullptr : accountHome().c_str();
+#endif
+    return value;
 }
 
-fs::path programUserFolder(UserFolderKind kind, const EngineUser& user)
+std::vector<fs::path> userBaseFolders(UserFolder kind, const EnvironmentReader& environment)
 {
-    const fs::path base = userBaseFolder(kind, user);
-    if (base.empty())
-        return {};
-    return kind == UserFolderKind::Data ? base / "Bluefinch" / "Sonorix FREE" : base / "Bluefinch";
+    std::vector<fs::path> folders;
+#ifdef _WIN32
+    const char* variable = kind == UserFolder::Cache ? "LOCALAPPDATA" : "APPDATA";
+    if (auto folder = absoluteVariable(environment, variable))
+        folders.push_back(*folder);
+#else
+    const char* variable = "XDG_DATA_HOME";
+    fs::path underHome = fs::path(".local") / "share";
+    if (kind == UserFolder::Config) {
+        variable = "XDG_CONFIG_HOME";
+        underHome = ".config";
+    } else if (kind == UserFolder::Cache) {
+        variable = "XDG_CACHE_HOME";
+        underHome = ".cache";
+    }
+    if (auto folder = absoluteVariable(environment, variable))
+        folders.push_back(*folder);
+    if (auto home = absoluteVariable(environment, "HOME"))
+        folders.push_back(*home / underHome);
+#endif
+    return folders;
 }
 
-void ensurePrivateFolder(const fs::path& base, const fs::path& folder, uid_t uid)
+fs::path userBaseFolder(UserFolder kind, const EnvironmentReader& environment)
+{
+    auto folders = userBaseFolders(kind, environment);
+    return folders.empty() ? fs::path() : folders.front();
+}
+
+fs::path userProgramFolder(UserFolder kind, const EnvironmentReader& environment)
+{
+    const fs::path base = userBaseFolder(kind, environment);
+    return base.empty() ? base : base / kMakerFolderName / kProductFolderName;
+}
+
+#ifndef _WIN32
+void ensurePrivateFolder(const fs::path& base, const fs::path& folder, unsigned uid)
 {
     const fs::path below = normalFolder(folder).lexically_relative(normalFolder(base));
     if (base.empty() || below.empty() || *below.begin() == "..")
         throw Error("Cannot use the folder " + quoted(folder) + ": it is outside " + quoted(base));
     struct stat info {};
     if (::stat(base.c_str(), &info) != 0) {
-        // A fresh account may lack ~/.config or ~/.local/share; their
-        // parent must then be the user's own.
-        fs::path level = base;
+        // A fresh account may lack ~/.config or ~/.local/share.
+        fs::path level = normalFolder(base);
         std::vector<fs::path> toMake;
         while (::stat(level.c_str(), &info) != 0 && level != level.parent_path()) {
             toMake.push_back(level);
@@ -116,7 +157,7 @@ void ensurePrivateFolder(const fs::path& base, const fs::path& folder, uid_t uid
             makeFolder(*it);
     }
     checkPrivate(base, uid, true);
-    fs::path level = base;
+    fs::path level = normalFolder(base);
     for (const fs::path& part : below) {
         if (part.empty() || part == ".")
             continue;
@@ -126,17 +167,18 @@ void ensurePrivateFolder(const fs::path& base, const fs::path& folder, uid_t uid
     }
 }
 
-void ensurePrivateFolder(const fs::path& folder, const EngineUser& user)
+void ensurePrivateFolder(const fs::path& folder)
 {
     const fs::path normal = normalFolder(folder);
     fs::path base = normal.parent_path();
-    for (const auto kind : {UserFolderKind::Config, UserFolderKind::Data, UserFolderKind::Cache}) {
-        const fs::path candidate = normalFolder(userBaseFolder(kind, user));
+    for (const auto kind : {UserFolder::Config, UserFolder::Data, UserFolder::Cache}) {
+        const fs::path candidate = normalFolder(userBaseFolder(kind));
         const fs::path below = normal.lexically_relative(candidate);
         if (!candidate.empty() && !below.empty() && *below.begin() != ".." && *below.begin() != ".")
             base = candidate;
     }
-    ensurePrivateFolder(base, normal, user.uid);
+    ensurePrivateFolder(base, normal, ::geteuid());
 }
+#endif
 
 }  // namespace sonorix

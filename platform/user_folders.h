@@ -1,47 +1,67 @@
 #pragma once
 
-// The user's own folders, where the program keeps what belongs to one user:
-// settings and the login file (config), the copy of a read-only dictionary
-// and result pages (data), the engine's lock files (cache).
-//
-// The base folders follow the XDG base-directory rules: $XDG_CONFIG_HOME,
-// $XDG_DATA_HOME and $XDG_CACHE_HOME when they hold an absolute path (a
-// relative one is ignored, as the rules say), otherwise .config,
-// .local/share and .cache in the home folder. The home folder is $HOME when
-// it is absolute, otherwise the one of the user's account in the password
-// database, never the shared temporary folder or the current folder.
+// The user's own folders, in one place: where per-user data, configuration
+// and cache live, and the program's folder inside each. On Linux they follow
+// the XDG base-directory rules (a variable counts only when it holds an
+// absolute path; otherwise the default under $HOME, and when HOME is unset
+// or relative, under the home folder of the user's account); on Windows
+// they are %APPDATA% (data, configuration) and %LOCALAPPDATA% (cache).
 //
 // The program's folders below a base are made with mode 0700 and must be
 // the user's own and closed to writing by others: a folder that someone
-// else made or could change (a planted link, a folder of another user's) is
-// refused with a message, never written into.
-
-#include "engine/engine_folders.h"
+// else made or could change (a planted link, another user's folder) is
+// refused with a message, never written into (ensurePrivateFolder).
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 namespace sonorix {
 
-enum class UserFolderKind { Config, Data, Cache };
+enum class UserFolder { Data, Config, Cache };
 
-// The user's base folder of `kind`; empty when the user has no home.
-std::filesystem::path userBaseFolder(UserFolderKind kind, const EngineUser& user = currentEngineUser());
+// Reads an environment variable; nullptr when it is not set.
+using EnvironmentReader = std::function<const char*(const char*)>;
 
-// The program's folder of `kind`: <base>/Bluefinch for Config (the
-// settings and login files are named "Sonorix FREE ..." in it), and
-// <base>/Bluefinch/Sonorix FREE for Data. Not created here.
-std::filesystem::path programUserFolder(UserFolderKind kind, const EngineUser& user = currentEngineUser());
+// The process's own environment; HOME, when unset or not absolute, is the
+// home folder of the effective user's account in the password database
+// (never the current or the shared temporary folder).
+const char* processEnvironment(const char* name);
+
+// The candidates for the user's base folder of `kind`, best first: the
+// variable's folder, then the default under the home folder. Empty when
+// neither variable is usable.
+std::vector<std::filesystem::path> userBaseFolders(
+    UserFolder kind, const EnvironmentReader& environment = processEnvironment);
+
+// The first candidate; empty when there is none.
+std::filesystem::path userBaseFolder(UserFolder kind,
+                                     const EnvironmentReader& environment = processEnvironment);
+
+// The maker's folder, then the product's, in the user's base folder of
+// `kind`: ".../Bluefinch/Sonorix FREE". Empty when there is no base folder.
+// Not created here.
+std::filesystem::path userProgramFolder(UserFolder kind,
+                                        const EnvironmentReader& environment = processEnvironment);
+
+// The user's data folder: where the program keeps what it writes when its
+// own folder is not writable (a system-wide install).
+inline std::filesystem::path userDataFolder()
+{
+    return userProgramFolder(UserFolder::Data);
+}
 
 // Makes `folder` and any missing level between `base` and it (mode 0700),
 // and checks every level from `base` down: a real folder (`base` itself may
 // be reached through a link), owned by `uid`, that neither its group nor
-// others may write. Throws sonorix::Error naming the folder and the reason
-// otherwise.
+// others may write. Missing levels above `base` are made when the first
+// existing one passes the same check. Throws sonorix::Error naming the
+// folder and the reason otherwise.
 void ensurePrivateFolder(const std::filesystem::path& base, const std::filesystem::path& folder,
-                         uid_t uid);
+                         unsigned uid);
 
-// The same for the process's own user, with `base` the user's base folder
-// that holds `folder`, or `folder`'s parent when none does.
-void ensurePrivateFolder(const std::filesystem::path& folder, const EngineUser& user = currentEngineUser());
+// The same for the effective user, with `base` the user's base folder that
+// holds `folder`, or `folder`'s parent when none does.
+void ensurePrivateFolder(const std::filesystem::path& folder);
 
 }  // namespace sonorix

@@ -2,18 +2,15 @@
 // It runs the same lookup as the desktop program and prints the rhymes of a
 // word, grouped by syllable count, with the idioms that rhyme.
 
-#include "lookup/collation.h"
-#include "lookup/dictionary_connection.h"
 #include "engine/engine_environment.h"
+#include "lookup/dictionary_session.h"
 #include "lookup/error.h"
-#include "platform/login_settings.h"
 #include "lookup/maker.h"
-#include "tools/program_folder.h"
-#include "lookup/result_page.h"
-#include "lookup/rhyme_search.h"
-#include "lookup/scratch_table.h"
 #include "lookup/text8.h"
-#include "platform/user_dictionary_copy.h"
+#include "platform/login_settings.h"
+#include "platform/program_files.h"
+#include "platform/program_folder.h"
+#include "platform/user_folders.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -176,22 +173,17 @@ int main(int argc, char** argv)
         const auto word = sonorix::utf8ToCp1251(options.word);
         if (!word)
             throw sonorix::Error("the word holds a character the dictionary cannot hold");
-        const std::string programFolder = sonorix::executableFolder();
         const auto login = sonorix::readLoginSettings();
 
-        sonorix::DictionaryConnection dictionary;
+        sonorix::DictionarySession dictionary;
+        dictionary.setLogin(login.userName, login.password);
         // A dictionary this user cannot write (a system-wide install) is
         // searched through the user's own copy, as the desktop program does.
-        dictionary.Db.setDatabaseName(sonorix::dictionaryToOpen(
-            options.database.empty() ? programFolder + "Bd/SonorixFREE.fdb" : options.database,
-            sonorix::userDataFolder()));
-        dictionary.Db.setUserName(login.userName);
-        dictionary.Db.setPassword(login.password);
-        dictionary.Db.open();
-        sonorix::CreateScratchTable(dictionary.IBTimeTable, dictionary.IBTransaction);
+        dictionary.open(options.database.empty() ? sonorix::defaultDictionaryPath() : options.database,
+                        sonorix::userDataFolder());
 
         sonorix::PageSettings page;
-        page.styleSheetName = "SonorixFREE.css";
+        page.styleSheetName = sonorix::kStyleSheetFileName;
         page.makerAddress = login.makerAddress;
         page.highlightCommonWords = options.highlight;
         // Without --page no page file is written at all: the listing is
@@ -199,12 +191,9 @@ int main(int argc, char** argv)
         page.resultPagePath = options.pageFile;
         page.pageIntoDevice = true;
 
-        const auto collator = sonorix::makeUserLocaleCollator();
         sonorix::RhymeListing listing;
-        const sonorix::SearchOutcome outcome =
-            sonorix::runRhymeSearch(dictionary.qryRhymes, *word, page, *collator, {}, &listing);
-        sonorix::DropScratchTable(dictionary.IBTimeTable, dictionary.IBTransaction);
-        dictionary.Db.close();
+        const sonorix::SearchOutcome outcome = dictionary.search(*word, page, {}, &listing);
+        dictionary.release();
 
         if (!outcome.pageWritten) {
             std::cout << "\"" << options.word << "\" is not in the dictionary.\n";

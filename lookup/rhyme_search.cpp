@@ -170,6 +170,13 @@ void endSearchTransaction(Statement& qryRhymes)
         transaction.commit();
 }
 
+void writePage(const ResultPage& page, const PageSettings& settings)
+{
+    if (!settings.resultPagePath.empty())
+        writeFileBytes(settings.resultPagePath, page.bytes(),
+                       ReplaceOptions{.intoDevice = settings.pageIntoDevice});
+}
+
 }  // namespace
 
 SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord,
@@ -220,7 +227,7 @@ SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord
     }
     page.addFooter(settings.makerAddress);
     page.addClosing();
-    page.writeTo(settings.resultPagePath);
+    writePage(page, settings);
     if (failure)
         std::rethrow_exception(failure);
     outcome.pageWritten = true;

@@ -10,6 +10,7 @@
 #include "engine/engine_environment.h"
 #include "bench/memory_index.h"
 #include "lookup/result_page.h"
+#include "lookup/near_rhyme_search.h"
 #include "lookup/rhyme_search.h"
 #include "lookup/scratch_table.h"
 
@@ -22,6 +23,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -80,6 +82,32 @@ void searchThroughDatabase(benchmark::State& state, const char* word, RhymeMatch
     reportPercentiles(state, times);
 }
 
+// A --near search: the rhyme search, then the near rhymes of its word.
+void searchWithNearRhymes(benchmark::State& state, const char* word)
+{
+    auto& f = fixture();
+    f.settings.rhymeMatch = RhymeMatch::Indexed;
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        RhymeListing listing;
+        runRhymeSearch(f.dictionary.qryRhymes, word, f.settings, *f.collator, {}, &listing);
+        std::set<std::string> perfect;
+        for (const auto& group : listing.groups)
+            for (const auto& w : group.words)
+                perfect.insert(w.text);
+        const auto groups = findNearRhymes(f.dictionary.qryRhymes, listing.pronunciations, word, perfect);
+        benchmark::DoNotOptimize(groups);
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        times.push_back(took.count());
+        std::size_t count = 0;
+        for (const auto& group : groups)
+            count += group.words.size();
+        state.counters["near"] = static_cast<double>(count);
+    }
+    reportPercentiles(state, times);
+}
+
 void searchInMemory(benchmark::State& state, const char* word)
 {
     auto& f = fixture();
@@ -106,6 +134,8 @@ void registerAll()
                                      word, RhymeMatch::LiteralLike)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("InMemory/") + word).c_str(), searchInMemory, word)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("Near/") + word).c_str(), searchWithNearRhymes, word)
+            ->Unit(benchmark::kMillisecond);
     }
 }
 
@@ -129,13 +159,13 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-8s %12s %14s %12s %10s %12s\n", "word", "indexed p50", "literal LIKE", "in-memory",
-                    "LIKE/idx", "idx/memory");
+        std::printf("\n%-8s %12s %14s %12s %10s %12s %12s\n", "word", "indexed p50", "literal LIKE", "in-memory",
+                    "LIKE/idx", "idx/memory", "--near p50");
         for (const char* word : kWords) {
             auto& row = m_p50[word];
-            std::printf("%-8s %9.2f ms %11.2f ms %9.3f ms %9.1fx %11.1fx\n", word, row["Indexed"],
+            std::printf("%-8s %9.2f ms %11.2f ms %9.3f ms %9.1fx %11.1fx %9.2f ms\n", word, row["Indexed"],
                         row["LiteralLike"], row["InMemory"], row["LiteralLike"] / row["Indexed"],
-                        row["Indexed"] / row["InMemory"]);
+                        row["Indexed"] / row["InMemory"], row["Near"]);
         }
     }
 

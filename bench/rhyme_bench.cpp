@@ -5,14 +5,13 @@
 //   build/release/bench/rhyme_bench [--benchmark_filter=...]
 //   SONORIX_BENCH_DB=/path/SonorixFREE.fdb to use another dictionary.
 
-#include "lookup/collation.h"
-#include "lookup/dictionary_connection.h"
-#include "engine/engine_environment.h"
 #include "bench/memory_index.h"
+#include "engine/engine_environment.h"
+#include "lookup/dictionary_session.h"
+#include "lookup/maker.h"
 #include "lookup/result_page.h"
 #include "lookup/near_rhyme_search.h"
-#include "lookup/rhyme_search.h"
-#include "lookup/scratch_table.h"
+#include "platform/program_files.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,21 +31,18 @@ using namespace sonorix;
 const char* const kWords[] = {"time", "cat", "love", "fire", "orange", "a", "zzz"};
 
 struct Fixture {
-    DictionaryConnection dictionary;
-    std::unique_ptr<TextCollator> collator = makeUserLocaleCollator();
+    DictionarySession dictionary;
     PageSettings settings;
     std::unique_ptr<MemoryIndex> memory;
 
     Fixture()
     {
         const char* override = std::getenv("SONORIX_BENCH_DB");
-        dictionary.Db.setDatabaseName(override ? override : SONORIX_BENCH_DEFAULT_DB);
-        dictionary.Db.open();
-        CreateScratchTable(dictionary.IBTimeTable, dictionary.IBTransaction);
+        dictionary.open(override ? override : SONORIX_BENCH_DEFAULT_DB);
         settings.resultPagePath = (std::filesystem::temp_directory_path() / "sonorix-bench.html").string();
-        settings.styleSheetName = "SonorixFREE.css";
-        settings.makerAddress = "https://www.bluefinch-sonorix.com/";
-        memory = std::make_unique<MemoryIndex>(dictionary);
+        settings.styleSheetName = kStyleSheetFileName;
+        settings.makerAddress = kDefaultMakerAddress;
+        memory = std::make_unique<MemoryIndex>(dictionary.connection());
     }
 };
 
@@ -72,7 +68,7 @@ void searchThroughDatabase(benchmark::State& state, const char* word, RhymeMatch
     std::vector<double> times;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const auto outcome = runRhymeSearch(f.dictionary.qryRhymes, word, f.settings, *f.collator);
+        const auto outcome = f.dictionary.search(word, f.settings);
         const std::string page = outcome.pageWritten ? readFileBytes(f.settings.resultPagePath) : std::string();
         benchmark::DoNotOptimize(page);
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
@@ -91,12 +87,12 @@ void searchWithNearRhymes(benchmark::State& state, const char* word)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         RhymeListing listing;
-        runRhymeSearch(f.dictionary.qryRhymes, word, f.settings, *f.collator, {}, &listing);
+        f.dictionary.search(word, f.settings, {}, &listing);
         std::set<std::string> perfect;
         for (const auto& group : listing.groups)
             for (const auto& w : group.words)
                 perfect.insert(w.text);
-        const auto groups = findNearRhymes(f.dictionary.qryRhymes, listing.pronunciations, word, perfect);
+        const auto groups = findNearRhymes(f.dictionary.connection().qryRhymes, listing.pronunciations, word, perfect);
         benchmark::DoNotOptimize(groups);
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         times.push_back(took.count());
@@ -115,7 +111,7 @@ void searchInMemory(benchmark::State& state, const char* word)
     std::vector<double> times;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        std::string page = f.memory->pageFor(word, f.settings, *f.collator);
+        std::string page = f.memory->pageFor(word, f.settings, f.dictionary.collator());
         if (!page.empty())
             writeFileBytes(f.settings.resultPagePath, page);
         benchmark::DoNotOptimize(page);

@@ -7,6 +7,8 @@
 #include "lookup/rhyme_key.h"
 #include "lookup/text8.h"
 
+#include <exception>
+
 namespace sonorix {
 
 namespace {
@@ -61,12 +63,21 @@ void runIgnoringFailure(Statement& qryRhymes, std::vector<std::string> lines,
     }
 }
 
-// Steps from the read-back to the idiom list; the page is already begun.
-int writeRhymesAndIdioms(Statement& qryRhymes, const std::string& searchWord,
-                         const std::string& loweredWord, const PageSettings& settings,
-                         const TextCollator& collator, ResultPage& page, bool& pageShown,
-                         RhymeListing* listing)
+// One search's inputs and the page it writes, for the steps after the copy.
+struct PageSteps {
+    Statement& qryRhymes;
+    const std::string& searchWord;
+    const std::string& loweredWord;
+    const PageSettings& settings;
+    ResultPage& page;
+    RhymeListing* listing;
+};
+
+// Reads the copied rhymes back and writes them in syllable groups; the page
+// is already begun. Returns the rows read back.
+int writeRhymes(const PageSteps& steps)
 {
+    auto& [qryRhymes, searchWord, loweredWord, settings, page, listing] = steps;
     // The scratch table keeps no insertion order of its own once deleted
     // rows were cleaned up, so the read-back asks for the copy's order.
     qryRhymes.close();
@@ -76,7 +87,6 @@ int writeRhymesAndIdioms(Statement& qryRhymes, const std::string& searchWord,
     const int rowCount = qryRhymes.rowCount();
 
     if (rowCount >= 1) {
-        pageShown = true;
         std::int32_t group = 0;
         while (!qryRhymes.atEnd()) {
             const std::int32_t syllables = qryRhymes.readInteger("SyllableCount");
@@ -107,7 +117,14 @@ int writeRhymesAndIdioms(Statement& qryRhymes, const std::string& searchWord,
         }
         page.addWordListEnd();
     }
+    return rowCount;
+}
 
+// Adds the search word to the scratch rows and lists the idioms that rhyme
+// with any of them. True when the dictionary has such idioms.
+bool writeIdioms(const PageSteps& steps, const TextCollator& collator)
+{
+    auto& [qryRhymes, searchWord, loweredWord, settings, page, listing] = steps;
     qryRhymes.close();
     runIgnoringFailure(qryRhymes, {"INSERT INTO TimeRhymes (Word) VALUES (CAST(? AS VARCHAR(32765)))"},
                        {searchWord});
@@ -123,7 +140,6 @@ int writeRhymesAndIdioms(Statement& qryRhymes, const std::string& searchWord,
 
     sortTexts(idioms, collator);
     if (!idioms.empty()) {
-        pageShown = true;
         page.addIdiomSectionStart();
         std::string previous;
         for (const auto& idiom : idioms) {
@@ -138,7 +154,7 @@ int writeRhymesAndIdioms(Statement& qryRhymes, const std::string& searchWord,
         }
         page.addIdiomSectionEnd();
     }
-    return rowCount;
+    return !idioms.empty();
 }
 
 // Each search ends its transaction. The scratch rows stay (the table keeps
@@ -170,6 +186,8 @@ SearchOutcome searchPronunciations(Statement& qryRhymes, const std::string& sear
     ResultPage page(settings.styleSheetName);
     page.begin();
     page.addHeading(searchWord);
+    // A failure after this point still writes the page with its footer.
+    std::exception_ptr failure;
     try {
         if (pump)
             pump();
@@ -181,18 +199,19 @@ SearchOutcome searchPronunciations(Statement& qryRhymes, const std::string& sear
             qryRhymes.run();
         } catch (const std::exception&) {
         }
-        outcome.rowCount = writeRhymesAndIdioms(qryRhymes, searchWord, loweredWord, settings,
-                                                collator, page, outcome.pageShown, listing);
+        const PageSteps steps{qryRhymes, searchWord, loweredWord, settings, page, listing};
+        outcome.rowCount = writeRhymes(steps);
+        const bool idiomsFound = writeIdioms(steps, collator);
+        outcome.pageShown = outcome.rowCount >= 1 || idiomsFound;
         endSearchTransaction(qryRhymes);
     } catch (...) {
-        page.addFooter(settings.makerAddress);
-        page.addClosing();
-        page.writeTo(settings.resultPagePath);
-        throw;
+        failure = std::current_exception();
     }
     page.addFooter(settings.makerAddress);
     page.addClosing();
     page.writeTo(settings.resultPagePath);
+    if (failure)
+        std::rethrow_exception(failure);
     outcome.pageWritten = true;
     return outcome;
 }

@@ -2,6 +2,8 @@
 
 #include "lookup/error.h"
 #include "lookup/maker.h"
+#include "platform/program_files.h"
+#include "platform/user_folders.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -42,19 +44,10 @@ bool onlyOwnerMayRead([[maybe_unused]] const std::string& path)
 
 std::string defaultLoginSettingsPath()
 {
-    std::filesystem::path base;
-#ifdef _WIN32
-    if (const char* appData = std::getenv("APPDATA"))
-        base = appData;
-#else
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
-        base = config;
-    else if (const char* home = std::getenv("HOME"))
-        base = std::filesystem::path(home) / ".config";
-#endif
+    std::filesystem::path base = userBaseFolder(UserFolder::Config);
     if (base.empty())
         base = std::filesystem::temp_directory_path();
-    return (base / "Bluefinch" / "Sonorix FREE login.conf").string();
+    return (base / kMakerFolderName / kLoginSettingsFileName).string();
 }
 
 LoginSettings readLoginSettings(const std::string& path)

@@ -23,8 +23,9 @@ struct LoginSettings {
     std::string makerAddress;
 };
 
-// The file's default location: $XDG_CONFIG_HOME (or ~/.config) /Bluefinch/
-// "Sonorix FREE login.conf"; on Windows under %APPDATA%.
+// The file's default location: "Sonorix FREE login.conf" in the maker's
+// folder of the user's configuration folder (platform/user_folders.h), or
+// of the temporary folder when the user has none.
 std::string defaultLoginSettingsPath();
 
 // Reads the file; missing file, missing values or unreadable lines give the

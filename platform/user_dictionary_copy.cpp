@@ -1,6 +1,7 @@
 #include "platform/user_dictionary_copy.h"
 
-#include "engine/engine_file_guard.h"
+#include "platform/database_name.h"
+#include "platform/program_files.h"
 
 #include <chrono>
 #include <cstdint>
@@ -133,7 +134,7 @@ bool makeCopy(const fs::path& original, const fs::path& copy, const std::string&
 fs::path dictionaryCopyPath(const fs::path& original, const fs::path& dataFolder)
 {
     const fs::path full = fullPath(original);
-    return dataFolder / "Bd"
+    return dataFolder / kDictionaryFolderName
         / (full.stem().string() + "-" + hexTag(full.string()) + full.extension().string());
 }
 
@@ -148,18 +149,6 @@ std::string dictionaryToOpen(const std::string& databaseName, const fs::path& da
     if (fs::is_regular_file(copy, error) && readAll(stampPath(copy)) == stamp && isWritable(copy))
         return copy.string();
     return makeCopy(databaseName, copy, stamp) ? copy.string() : databaseName;
-}
-
-fs::path userDataFolder()
-{
-    fs::path base;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-        base = data;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = fs::path(home) / ".local" / "share";
-    else
-        return {};
-    return base / "Bluefinch" / "Sonorix FREE";
 }
 
 }  // namespace sonorix

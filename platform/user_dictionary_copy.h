@@ -30,8 +30,4 @@ std::string dictionaryToOpen(const std::string& databaseName, const std::filesys
 std::filesystem::path dictionaryCopyPath(const std::filesystem::path& original,
                                          const std::filesystem::path& dataFolder);
 
-// The user's data folder outside Qt: $XDG_DATA_HOME (or ~/.local/share)
-// /Bluefinch/Sonorix FREE. Empty when neither is set.
-std::filesystem::path userDataFolder();
-
 }  // namespace sonorix

@@ -4,17 +4,15 @@
 // word per line, or JSON, with the near rhymes when asked.
 
 #include "engine/engine_environment.h"
-#include "lookup/collation.h"
-#include "lookup/dictionary_connection.h"
+#include "lookup/dictionary_session.h"
 #include "lookup/error.h"
 #include "lookup/near_rhyme_search.h"
 #include "lookup/rhyme_key.h"
-#include "lookup/rhyme_search.h"
-#include "lookup/scratch_table.h"
 #include "lookup/text8.h"
 #include "platform/login_settings.h"
-#include "platform/user_dictionary_copy.h"
-#include "tools/program_folder.h"
+#include "platform/program_files.h"
+#include "platform/program_folder.h"
+#include "platform/user_folders.h"
 #include "tools/pronunciation_guess.h"
 #include "tools/report_formats.h"
 #include "tools/rhyme_options.h"
@@ -76,40 +74,34 @@ private:
 // pronunciation; then its near rhymes when asked.
 void search(const sonorix::RhymeOptions& options, sonorix::RhymeReport& report)
 {
-    const std::string programFolder = sonorix::executableFolder();
     const auto login = sonorix::readLoginSettings();
-
-    sonorix::DictionaryConnection dictionary;
+    sonorix::DictionarySession dictionary;
+    dictionary.setLogin(login.userName, login.password);
     // A dictionary this user cannot write (a system-wide install) is
     // searched through the user's own copy, as the desktop program does.
-    dictionary.Db.setDatabaseName(sonorix::dictionaryToOpen(
-        options.database.empty() ? programFolder + "Bd/SonorixFREE.fdb" : options.database,
-        sonorix::userDataFolder()));
-    dictionary.Db.setUserName(login.userName);
-    dictionary.Db.setPassword(login.password);
-    dictionary.Db.open();
-    sonorix::CreateScratchTable(dictionary.IBTimeTable, dictionary.IBTransaction);
+    dictionary.open(options.database.empty() ? sonorix::defaultDictionaryPath() : options.database,
+                    sonorix::userDataFolder());
 
     sonorix::PageSettings page;
-    page.styleSheetName = "SonorixFREE.css";
+    page.styleSheetName = sonorix::kStyleSheetFileName;
     page.makerAddress = login.makerAddress;
     page.highlightCommonWords = options.highlight;
     ScratchPage scratchPage;
     page.resultPagePath = options.pageFile.empty() ? scratchPage.path() : options.pageFile;
 
-    const auto collator = sonorix::makeUserLocaleCollator();
     sonorix::RhymeListing listing;
-    auto outcome = sonorix::runRhymeSearch(dictionary.qryRhymes, report.word, page, *collator, {}, &listing);
+    auto outcome = dictionary.search(report.word, page, {}, &listing);
     report.found = outcome.pageWritten;
     const std::string loweredWord = sonorix::lowerAscii(report.word);
+    auto& qryRhymes = dictionary.connection().qryRhymes;
     if (!report.found) {
         // The page of a word the dictionary lacks stays as it was.
         const auto guesses = sonorix::guessStoredPronunciations(loweredWord);
         if (!guesses.empty()) {
             page.resultPagePath = scratchPage.path();
             listing = {};
-            outcome = sonorix::runRhymeSearchWithPronunciations(dictionary.qryRhymes, report.word, guesses, page,
-                                                                 *collator, {}, &listing);
+            outcome = sonorix::runRhymeSearchWithPronunciations(qryRhymes, report.word, guesses, page,
+                                                                 dictionary.collator(), {}, &listing);
             report.guessed = true;
         }
     }
@@ -119,11 +111,9 @@ void search(const sonorix::RhymeOptions& options, sonorix::RhymeReport& report)
             for (const auto& w : group.words)
                 perfect.insert(w.text);
         report.near = true;
-        report.nearGroups = sonorix::findNearRhymes(dictionary.qryRhymes, listing.pronunciations, loweredWord,
-                                                    perfect);
+        report.nearGroups = sonorix::findNearRhymes(qryRhymes, listing.pronunciations, loweredWord, perfect);
     }
-    sonorix::DropScratchTable(dictionary.IBTimeTable, dictionary.IBTransaction);
-    dictionary.Db.close();
+    dictionary.release();
 
     report.rowCount = outcome.rowCount;
     for (const auto& pronunciation : listing.pronunciations)

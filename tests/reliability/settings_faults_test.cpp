@@ -8,7 +8,8 @@
 #include "shell/main/frm_main.h"
 #include "shell/main/ini_settings_store.h"
 #include "shell/main/placement_on_screen.h"
-#include "shell/main/user_data_folder.h"
+#include "shell/main/main_window_environment.h"
+#include "platform/user_folders.h"
 #include "shell/main/user_dialogs.h"
 #include "platform/user_dictionary_copy.h"
 
@@ -252,7 +253,7 @@ void SettingsFaultsTest::bothProgramsShareOneDataFolder()
     // without it; a read-only dictionary is copied once for both.
     TempFolder data;
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.path().string()));
-    QCOMPARE(userDataFolderPath(), (userDataFolder() / "").string());
+    QCOMPARE(defaultEnvironment().dataFolder, (userDataFolder() / "").string());
     qunsetenv("XDG_DATA_HOME");
 }
 

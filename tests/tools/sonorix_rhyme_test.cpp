@@ -24,11 +24,11 @@ struct ToolRun {
 };
 
 // Runs the tool with a private configuration folder; standard error goes
-// to the captured output after standard output.
-ToolRun runTool(const std::string& arguments, const testing::TempFolder& home)
+// to the captured output too, or to the file `errors` when one is named.
+ToolRun runTool(const std::string& arguments, const testing::TempFolder& home, const std::string& errors = {})
 {
     const std::string command = "XDG_CONFIG_HOME='" + home.file("config") + "' " SONORIX_RHYME_TOOL " "
-                                + arguments + " 2>&1";
+                                + arguments + (errors.empty() ? " 2>&1" : " 2>'" + errors + "'");
     ToolRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
@@ -100,7 +100,7 @@ TEST_F(SonorixRhymeTool, ExitStatusTellsFoundNotFoundAndError)
         {"--db '" + folder.file("missing.fdb") + "' time", 2, folder.file("missing.fdb")},
         {"--db '" + db + "'", 2, "no word given"},
         {"--bogus time", 2, "unknown option --bogus"},
-        {"--db '" + db + "' one two", 1, "The last word, \"two\", is not in the dictionary."},
+        {"--db '" + db + "' one two", 1, "Rhymes for the last word, \"two\", not in the dictionary"},
         {"--db='" + db + "' a stitch in Time!", 0, "Rhymes for the last word, \"Time\": 2 words found."},
         {"--help", 0, "Usage: sonorix-rhyme"},
         {"--version", 0, "sonorix-rhyme 2."},
@@ -178,6 +178,41 @@ TEST_F(SonorixRhymeTool, FiltersWorkInEveryFormat)
     EXPECT_EQ(object["rhymes"], nlohmann::json::array());
     EXPECT_EQ(object["near"][0]["words"], nlohmann::json::array());
     EXPECT_EQ(object["count"], 2) << "the count is the search's, before the filters";
+}
+
+// A word the dictionary lacks is rhymed by the letter-to-sound rules, says
+// so in every format, and still exits 1; its page is not written.
+TEST_F(SonorixRhymeTool, GuessesThePronunciationOfAMissingWord)
+{
+    const std::string common = "--db '" + db + "' --page '" + folder.file("page.html") + "' ";
+    const ToolRun text = runTool(common + "Chime", folder);
+    EXPECT_EQ(text.exitCode, 1);
+    EXPECT_EQ(text.out,
+              "Rhymes for \"Chime\", not in the dictionary, by a guessed pronunciation (CH AY1 M): "
+              "3 words found.\n"
+              "\n1 syllable:\n  rhyme, time\n"
+              "\n2 syllables:\n  sublime\n"
+              "\nIdioms, phrases and proverbs:\n  a stitch in time\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("page.html")));
+
+    const auto object = nlohmann::json::parse(runTool(common + "--json --near 'my chime'", folder).out);
+    EXPECT_EQ(object["word"], "chime");
+    EXPECT_EQ(object["lastWordOfPhrase"], true);
+    EXPECT_EQ(object["found"], false);
+    EXPECT_EQ(object["guessed"], true);
+    EXPECT_EQ(object["pronunciations"], nlohmann::json::array({"CH AY1 M"}));
+    EXPECT_EQ(object["near"][0]["words"][0]["word"], "fine");
+
+    // Standard output keeps to the words; the mark goes to standard error.
+    const ToolRun words = runTool(common + "--words chime", folder, folder.file("err"));
+    EXPECT_EQ(words.exitCode, 1);
+    EXPECT_EQ(words.out, "rhyme\ntime\nsublime\n");
+    EXPECT_NE(readFileBytes(folder.file("err")).find("guessed pronunciation (CH AY1 M)"), std::string::npos);
+
+    // No letters, no guess: not in the dictionary, nothing else.
+    const ToolRun none = runTool("--db '" + db + "' --json 42", folder);
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(nlohmann::json::parse(none.out)["guessed"], false);
 }
 
 TEST_F(SonorixRhymeTool, StoresTheLoginReadableOnlyByItsOwner)

@@ -168,6 +168,13 @@ void endSearchTransaction(Statement& qryRhymes)
         transaction.commit();
 }
 
+void writePage(const ResultPage& page, const PageSettings& settings)
+{
+    if (!settings.resultPagePath.empty())
+        writeFileBytes(settings.resultPagePath, page.bytes(),
+                       ReplaceOptions{.intoDevice = settings.pageIntoDevice});
+}
+
 // From the rhyme keys of the pronunciations to the written page.
 SearchOutcome searchPronunciations(Statement& qryRhymes, const std::string& searchWord,
                                    const std::string& loweredWord, const std::vector<std::string>& pronunciations,
@@ -209,7 +216,7 @@ SearchOutcome searchPronunciations(Statement& qryRhymes, const std::string& sear
     }
     page.addFooter(settings.makerAddress);
     page.addClosing();
-    page.writeTo(settings.resultPagePath);
+    writePage(page, settings);
     if (failure)
         std::rethrow_exception(failure);
     outcome.pageWritten = true;
@@ -222,10 +229,9 @@ SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord
                              const PageSettings& settings, const TextCollator& collator,
                              const std::function<void()>& pump, RhymeListing* listing)
 {
-    SearchOutcome outcome;
     const std::string loweredWord = lowerAscii(searchWord);
     if (loweredWord.size() > kLongestWord)
-        return outcome;
+        return {};
 
     qryRhymes.close();
     qryRhymes.setStatement({"SELECT DISTINCT * FROM Rhymes WHERE Wordl = CAST(? AS VARCHAR(32765))"},
@@ -234,7 +240,7 @@ SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord
     if (qryRhymes.atEnd()) {
         qryRhymes.close();
         endSearchTransaction(qryRhymes);
-        return outcome;
+        return {};
     }
     std::vector<std::string> pronunciations;
     for (; !qryRhymes.atEnd(); qryRhymes.next())

@@ -6,6 +6,7 @@
 #include "engine/engine_environment.h"
 #include "lookup/dictionary_session.h"
 #include "lookup/error.h"
+#include "lookup/maker.h"
 #include "lookup/near_rhyme_search.h"
 #include "lookup/rhyme_key.h"
 #include "lookup/text8.h"
@@ -17,8 +18,6 @@
 #include "tools/report_formats.h"
 #include "tools/rhyme_options.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <set>
 #include <string>
@@ -36,39 +35,18 @@ int storeLogin(const std::string& user)
     if (isatty(STDIN_FILENO))
         std::cerr << "Password for " << user << ": " << std::flush;
     std::getline(std::cin, password);
-    auto settings = sonorix::readLoginSettings();
+    // A refused file (a link, another user's) is replaced, never read.
+    sonorix::LoginSettings settings{{}, {}, sonorix::kDefaultMakerAddress};
+    try {
+        settings = sonorix::readLoginSettings();
+    } catch (const sonorix::Error&) {
+    }
     settings.userName = user;
     settings.password = password;
     sonorix::writeLoginSettings(settings);
     std::cout << "Stored the login for " << user << " in " << sonorix::defaultLoginSettingsPath() << "\n";
     return kFound;
 }
-
-// A page file in the temporary folder for searches whose page nobody asked
-// for; removed with the object.
-class ScratchPage {
-public:
-    const std::string& path()
-    {
-        if (m_path.empty()) {
-            char pattern[] = "/tmp/sonorix-rhyme-XXXXXX";
-            const int fd = mkstemp(pattern);
-            if (fd < 0)
-                throw sonorix::Error("cannot create a temporary file");
-            close(fd);
-            m_path = pattern;
-        }
-        return m_path;
-    }
-    ~ScratchPage()
-    {
-        if (!m_path.empty())
-            std::remove(m_path.c_str());
-    }
-
-private:
-    std::string m_path;
-};
 
 // Searches the report's word: in the dictionary, else by a guessed
 // pronunciation; then its near rhymes when asked.
@@ -86,8 +64,10 @@ void search(const sonorix::RhymeOptions& options, sonorix::RhymeReport& report)
     page.styleSheetName = sonorix::kStyleSheetFileName;
     page.makerAddress = login.makerAddress;
     page.highlightCommonWords = options.highlight;
-    ScratchPage scratchPage;
-    page.resultPagePath = options.pageFile.empty() ? scratchPage.path() : options.pageFile;
+    // Without --page no page file is written at all: the listing is
+    // printed from memory. --page may name a device or a pipe.
+    page.resultPagePath = options.pageFile;
+    page.pageIntoDevice = true;
 
     sonorix::RhymeListing listing;
     auto outcome = dictionary.search(report.word, page, {}, &listing);
@@ -98,7 +78,7 @@ void search(const sonorix::RhymeOptions& options, sonorix::RhymeReport& report)
         // The page of a word the dictionary lacks stays as it was.
         const auto guesses = sonorix::guessStoredPronunciations(loweredWord);
         if (!guesses.empty()) {
-            page.resultPagePath = scratchPage.path();
+            page.resultPagePath.clear();
             listing = {};
             outcome = sonorix::runRhymeSearchWithPronunciations(qryRhymes, report.word, guesses, page,
                                                                  dictionary.collator(), {}, &listing);

@@ -1,6 +1,7 @@
 #include "engine/engine_file_guard.h"
 
 #include "lookup/error.h"
+#include "platform/database_name.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -65,15 +66,6 @@ bool otherMarkIn(int descriptor, off_t start, off_t length)
 }
 
 }  // namespace
-
-bool isServerDatabaseName(const std::string& name)
-{
-    // Paths from the root or the current folder are local whatever they hold.
-    if (name.starts_with('/') || name.starts_with("./") || name.starts_with("../"))
-        return false;
-    const auto colon = name.find(':');
-    return colon != std::string::npos && colon > 0;
-}
 
 fs::path engineLockFolder()
 {

@@ -21,11 +21,6 @@
 
 namespace sonorix {
 
-// True for a name the remote provider takes: "host:path", "host/port:path",
-// "inet://...". A name that starts with "/", "./" or "../" is a local path
-// whatever it holds; so is one without a colon.
-bool isServerDatabaseName(const std::string& name);
-
 // The lock folder the embedded engine of this process uses: FIREBIRD_LOCK,
 // or the engine's default.
 std::filesystem::path engineLockFolder();

@@ -1,5 +1,7 @@
 #include "engine/engine_folders.h"
 
+#include "platform/user_folders.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,17 +32,6 @@ bool isPrivateFolder(const fs::path& folder, uid_t uid)
            && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-std::optional<fs::path> absoluteVariable(const EngineUser& user, const char* name)
-{
-    const char* value = user.environment ? user.environment(name) : nullptr;
-    if (value == nullptr || *value == '\0')
-        return std::nullopt;
-    fs::path path(value);
-    if (!path.is_absolute())
-        return std::nullopt;
-    return path.lexically_normal();
-}
-
 }  // namespace
 
 bool ensureOwnedFolder(const fs::path& folder, uid_t uid)
@@ -66,11 +57,7 @@ EngineUser currentEngineUser()
 
 std::optional<fs::path> engineUserFolder(const EngineUser& user)
 {
-    std::vector<fs::path> cacheFolders;
-    if (auto cache = absoluteVariable(user, "XDG_CACHE_HOME"))
-        cacheFolders.push_back(*cache);
-    if (auto home = absoluteVariable(user, "HOME"))
-        cacheFolders.push_back(*home / ".cache");
+    std::vector<fs::path> cacheFolders = userBaseFolders(UserFolder::Cache, user.environment);
     if (user.accountHome.is_absolute())
         cacheFolders.push_back(user.accountHome.lexically_normal() / ".cache");
 

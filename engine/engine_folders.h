@@ -12,6 +12,8 @@
 // missing for processes started outside a session, which would then pick
 // another lock folder than the user's other processes.
 
+#include "platform/user_folders.h"
+
 #include <sys/types.h>
 
 #include <filesystem>
@@ -24,7 +26,7 @@ namespace sonorix {
 struct EngineUser {
     uid_t uid = 0;
     // Reads an environment variable; nullptr when it is not set.
-    std::function<const char*(const char*)> environment;
+    EnvironmentReader environment;
     // The home folder of the user's account (empty when unknown).
     std::filesystem::path accountHome;
     std::filesystem::path temporaryFolder = "/tmp";

@@ -112,7 +112,7 @@ void TfrmMain::SearchRhyme(const std::string& SearchWord)
     const PageSettings settings{ResultPagePath, StyleSheetName, m_environment.login.makerAddress,
                                 mnuOptionsHighlight->isChecked()};
     const SearchOutcome outcome =
-        runRhymeSearch(qryRhymes, SearchWord, settings, *m_collator, [this] { pumpMessages(); });
+        m_session->search(SearchWord, settings, [this] { pumpMessages(); });
     sbStatus->setPanelText(1, QString::fromStdString(countText(outcome.rowCount)));
     Browser->navigate(outcome.pageShown ? ResultPagePath : NoResultPagePath);
     pumpMessages();

@@ -7,7 +7,9 @@
 #include "shell/main/application_title.h"
 #include "shell/main/frm_main.h"
 #include "shell/main/qt_user_dialogs.h"
+#include "shell/main/runtime_folder.h"
 #include "shell/main/termination_signals.h"
+#include "shell/main/web_engine_setup.h"
 #include "shell/splash/splash.h"
 
 #include <QApplication>
@@ -40,12 +42,15 @@ int main(int argc, char* argv[])
 {
     sonorix::holdTerminationSignals();
     sonorix::prepareEngineEnvironment();
+    sonorix::prepareRuntimeFolder();
 #ifndef _WIN32
     sonorix::registerHelpUrlScheme();
 #endif
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(sonorix::kApplicationTitle));
+    // Before the first web view: the engine reads its switches once.
+    sonorix::prepareWebEngine();
 
     sonorix::showSplashAndWait();
 

@@ -15,22 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempFolder;
 
-TEST(EngineFileGuard, TellsServerNamesFromLocalPaths)
-{
-    const struct {
-        const char* name;
-        bool server;
-    } cases[] = {
-        {"/srv/dict.fdb", false},         {"dict.fdb", false},
-        {"./odd:name.fdb", false},        {"/home/me/odd:name.fdb", false},
-        {"dbhost:/srv/dict.fdb", true},   {"dbhost/3051:/srv/dict.fdb", true},
-        {"127.0.0.1:dict", true},         {"inet://dbhost/srv/dict.fdb", true},
-        {"", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(isServerDatabaseName(c.name), c.server) << c.name;
-}
-
 class EngineFileGuardTest : public ::testing::Test {
 protected:
     void SetUp() override { testing::createFixtureDatabase(database, {{"time", "M AY1 T", 1, 1}}, {}); }

@@ -1,12 +1,10 @@
 #include "tests/reliability/dictionary_search.h"
 
-#include "lookup/collation.h"
-#include "lookup/dictionary_connection.h"
-#include "lookup/maker.h"
 #include "engine/engine_environment.h"
+#include "lookup/dictionary_session.h"
 #include "lookup/error.h"
-#include "lookup/rhyme_search.h"
-#include "lookup/scratch_table.h"
+#include "lookup/maker.h"
+#include "platform/program_files.h"
 
 #include <fstream>
 #include <iterator>
@@ -17,15 +15,12 @@ PageResult searchDictionary(const std::string& dictionary, const std::string& wo
                             const std::string& pagePath)
 {
     prepareEngineEnvironment();
-    DictionaryConnection connection;
-    connection.Db.setDatabaseName(dictionary);
-    connection.Db.setUserName(kDefaultDatabaseUser);
-    connection.Db.open();
-    CreateScratchTable(connection.IBTimeTable, connection.IBTransaction);
-    const auto collator = makeUserLocaleCollator();
-    const PageSettings settings{pagePath, "SonorixFREE.css", kDefaultMakerAddress, true};
-    const SearchOutcome outcome = runRhymeSearch(connection.qryRhymes, word, settings, *collator);
-    DropScratchTable(connection.IBTimeTable, connection.IBTransaction);
+    DictionarySession session;
+    session.setLogin(kDefaultDatabaseUser, {});
+    session.open(dictionary);
+    const PageSettings settings{pagePath, kStyleSheetFileName, kDefaultMakerAddress, true};
+    const SearchOutcome outcome = session.search(word, settings);
+    session.release();
     return {outcome.rowCount, outcome.pageShown, fileBytes(pagePath)};
 }
 
@@ -46,7 +41,7 @@ void writeBytes(const std::filesystem::path& path, const std::string& bytes)
 
 std::filesystem::path builtDictionary()
 {
-    return std::filesystem::path(SONORIX_PROGRAM_DIR) / "Bd" / "SonorixFREE.fdb";
+    return std::filesystem::path(SONORIX_PROGRAM_DIR) / kDictionaryFolderName / kDictionaryFileName;
 }
 
 }  // namespace sonorix::testing

@@ -1,18 +1,14 @@
 // The command-line companion, run as a real process on a fixture dictionary.
 
-#include "lookup/collation.h"
-#include "lookup/dictionary_connection.h"
-#include "tests/lookup/fixture_db.h"
+#include "lookup/dictionary_session.h"
 #include "lookup/result_page.h"
-#include "lookup/rhyme_search.h"
-#include "lookup/scratch_table.h"
+#include "tests/kit/child_process.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <sys/wait.h>
+#include <algorithm>
 
 namespace sonorix {
 namespace {
@@ -23,22 +19,14 @@ struct ToolRun {
 };
 
 // Runs the tool with a private configuration folder; standard error goes
-// to the captured output after standard output.
-ToolRun runTool(const std::string& arguments, const testing::TempFolder& home)
+// to the captured output with standard output.
+ToolRun runTool(std::vector<std::string> arguments, const testing::TempFolder& home,
+                const std::string& input = {})
 {
-    const std::string command = "XDG_CONFIG_HOME='" + home.file("config") + "' " SONORIX_RHYME_TOOL " "
-                                + arguments + " 2>&1";
-    ToolRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.out.append(buffer.data(), got);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    arguments.insert(arguments.begin(), SONORIX_RHYME_TOOL);
+    const testing::ChildResult result = testing::runChild(
+        {.command = std::move(arguments), .environment = {{"XDG_CONFIG_HOME", home.file("config")}}, .input = input});
+    return {result.exitCode, result.output};
 }
 
 class SonorixRhymeTool : public ::testing::Test {
@@ -57,7 +45,7 @@ protected:
 
 TEST_F(SonorixRhymeTool, PrintsRhymesAndWritesTheDesktopPage)
 {
-    const ToolRun run = runTool("--db '" + db + "' --page '" + folder.file("tool.html") + "' Time", folder);
+    const ToolRun run = runTool({"--db", db, "--page", folder.file("tool.html"), "Time"}, folder);
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(run.out,
               "Rhymes for \"Time\": 2 words found.\n"
@@ -66,18 +54,16 @@ TEST_F(SonorixRhymeTool, PrintsRhymesAndWritesTheDesktopPage)
               "\nIdioms, phrases and proverbs:\n  a stitch in time\n");
 
     // The same page the window writes for the same word.
-    DictionaryConnection c;
-    c.Db.setDatabaseName(db);
-    c.Db.open();
-    CreateScratchTable(c.IBTimeTable, c.IBTransaction);
+    DictionarySession session;
+    session.open(db);
     PageSettings settings{folder.file("library.html"), "SonorixFREE.css",
                           "https://www.bluefinch-sonorix.com/", true};
-    runRhymeSearch(c.qryRhymes, "Time", settings, *makeUserLocaleCollator());
+    session.search("Time", settings);
     EXPECT_TRUE(readFileBytes(folder.file("tool.html")) == readFileBytes(folder.file("library.html")));
 
     // ... while this connection is still open: both can use the file at once.
-    const ToolRun plain = runTool("--db '" + db + "' --no-highlight --page '" + folder.file("plain.html") + "' time",
-                              folder);
+    const ToolRun plain = runTool({"--db", db, "--no-highlight", "--page", folder.file("plain.html"), "time"},
+                                  folder);
     EXPECT_EQ(plain.exitCode, 0) << plain.out;
     EXPECT_NE(readFileBytes(folder.file("plain.html")).find("<SPAN CLASS=\"link\">rhyme</SPAN>"),
               std::string::npos);
@@ -86,23 +72,24 @@ TEST_F(SonorixRhymeTool, PrintsRhymesAndWritesTheDesktopPage)
 TEST_F(SonorixRhymeTool, ExitStatusTellsFoundNotFoundAndError)
 {
     struct Case {
-        std::string arguments;
+        std::vector<std::string> arguments;
         int exitCode;
         std::string says;
     };
     const std::vector<Case> cases = {
-        {"--db '" + db + "' zzz", 1, "\"zzz\" is not in the dictionary."},
-        {"--db '" + db + "' cat", 0, "0 words found."},
-        {"--db '" + folder.file("missing.fdb") + "' time", 2, folder.file("missing.fdb")},
-        {"--db '" + db + "'", 2, "no word given"},
-        {"--bogus time", 2, "unknown option --bogus"},
-        {"--db '" + db + "' one two", 2, "only one word"},
-        {"--help", 0, "Usage: sonorix-rhyme"},
+        {{"--db", db, "zzz"}, 1, "\"zzz\" is not in the dictionary."},
+        {{"--db", db, "cat"}, 0, "0 words found."},
+        {{"--db", folder.file("missing.fdb"), "time"}, 2, folder.file("missing.fdb")},
+        {{"--db", db}, 2, "no word given"},
+        {{"--bogus", "time"}, 2, "unknown option --bogus"},
+        {{"--db", db, "one", "two"}, 2, "only one word"},
+        {{"--help"}, 0, "Usage: sonorix-rhyme"},
     };
     for (const auto& c : cases) {
         const ToolRun run = runTool(c.arguments, folder);
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.out;
-        EXPECT_NE(run.out.find(c.says), std::string::npos) << c.arguments << "\n" << run.out;
+        const std::string said = c.arguments.front() + " ... " + c.arguments.back();
+        EXPECT_EQ(run.exitCode, c.exitCode) << said << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << said << "\n" << run.out;
         if (c.exitCode == 2) {
             EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << "one line: " << run.out;
         }
@@ -111,9 +98,7 @@ TEST_F(SonorixRhymeTool, ExitStatusTellsFoundNotFoundAndError)
 
 TEST_F(SonorixRhymeTool, StoresTheLoginReadableOnlyByItsOwner)
 {
-    const std::string command = "printf 'secret\\n' | XDG_CONFIG_HOME='" + folder.file("config") + "' "
-                                SONORIX_RHYME_TOOL " --store-login SYSDBA > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(runTool({"--store-login", "SYSDBA"}, folder, "secret\n").exitCode, 0);
     const auto path = std::filesystem::path(folder.file("config")) / "Bluefinch" / "Sonorix FREE login.conf";
     ASSERT_TRUE(std::filesystem::exists(path));
     const auto permissions = std::filesystem::status(path).permissions();
@@ -121,7 +106,7 @@ TEST_F(SonorixRhymeTool, StoresTheLoginReadableOnlyByItsOwner)
               std::filesystem::perms::none);
     EXPECT_NE(readFileBytes(path.string()).find("Password=secret"), std::string::npos);
     // The embedded engine does not check passwords: the search still works.
-    EXPECT_EQ(runTool("--db '" + db + "' time", folder).exitCode, 0);
+    EXPECT_EQ(runTool({"--db", db, "time"}, folder).exitCode, 0);
 }
 
 }  // namespace

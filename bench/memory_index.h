@@ -25,6 +25,12 @@ public:
     std::string pageFor(const std::string& word, const PageSettings& settings,
                         const TextCollator& collator) const;
 
+    // `count` dictionary words (lower case) drawn the way users look words
+    // up, common ones more often: a frequency class c (1 very common to 10
+    // not in the word lists) with a chance in proportion to 11 - c, then a
+    // word of that class, each alike. The same seed gives the same words.
+    std::vector<std::string> frequencyWeightedSample(std::size_t count, unsigned seed) const;
+
 private:
     struct Entry {
         std::string reversed;  // lower-cased

@@ -78,8 +78,9 @@ struct PageSteps {
 int writeRhymes(const PageSteps& steps)
 {
     auto& [qryRhymes, searchWord, loweredWord, settings, page, listing] = steps;
-    // The scratch table keeps no insertion order of its own once deleted
-    // rows were cleaned up, so the read-back asks for the copy's order.
+    // A scratch table left by an older program keeps its rows from one
+    // search to the next and then no insertion order of its own, so the
+    // read-back asks for the copy's order.
     qryRhymes.close();
     qryRhymes.setStatement({"SELECT * FROM TimeRhymes",
                             "ORDER BY SyllableCount, Word, Frequency"});
@@ -157,15 +158,23 @@ bool writeIdioms(const PageSteps& steps, const TextCollator& collator)
     return !idioms.empty();
 }
 
-// Each search ends its transaction. The scratch rows stay (the table keeps
-// its rows until the connection ends), but the rows a search deleted can
-// then be cleaned up: in one transaction that lives for the whole run they
-// would pile up, and every search would be slower than the one before.
+// Each search ends its transaction, and its scratch rows go with it (the
+// table's rows last until commit), so the next search's emptying finds
+// nothing to delete. In one transaction that lives for the whole run the
+// deleted rows of every search would pile up, and every search would be
+// slower than the one before.
 void endSearchTransaction(Statement& qryRhymes)
 {
     Transaction& transaction = qryRhymes.transaction();
     if (transaction.isActive())
         transaction.commit();
+}
+
+void writePage(const ResultPage& page, const PageSettings& settings)
+{
+    if (!settings.resultPagePath.empty())
+        writeFileBytes(settings.resultPagePath, page.bytes(),
+                       ReplaceOptions{.intoDevice = settings.pageIntoDevice});
 }
 
 }  // namespace
@@ -218,7 +227,7 @@ SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord
     }
     page.addFooter(settings.makerAddress);
     page.addClosing();
-    page.writeTo(settings.resultPagePath);
+    writePage(page, settings);
     if (failure)
         std::rethrow_exception(failure);
     outcome.pageWritten = true;

@@ -21,11 +21,14 @@ class TextCollator;
 enum class RhymeMatch { Indexed, LiteralLike };
 
 struct PageSettings {
-    std::string resultPagePath;   // where the page file is written
+    // Where the page file is written; empty: no file (the listing is enough).
+    std::string resultPagePath;
     std::string styleSheetName;   // the bare style sheet name every page links to
     std::string makerAddress;     // the maker's web address for the footer
     bool highlightCommonWords = true;
     RhymeMatch rhymeMatch = RhymeMatch::Indexed;
+    // The page file may be a device or a pipe ("--page /dev/stdout").
+    bool pageIntoDevice = false;
 };
 
 // What a search listed, for readers other than the page: the words of each
@@ -42,7 +45,7 @@ struct RhymeListing {
 struct SearchOutcome {
     int rowCount = 0;          // rows read back from the scratch table
     bool pageShown = false;    // show the result page (else the no-result page)
-    bool pageWritten = false;  // the page file was rewritten
+    bool pageWritten = false;  // the word was found and its page made
 };
 
 // Looks the word up through `qryRhymes`, copies its rhymes into the scratch

@@ -2,22 +2,22 @@
 
 #include "lookup/error.h"
 #include "lookup/maker.h"
+#include "platform/own_file_read.h"
+#include "platform/replace_file.h"
 #include "platform/program_files.h"
 #include "platform/user_folders.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace sonorix {
 
 namespace {
+
+// Far more than three values need; a larger file is not ours.
+constexpr std::size_t kLargestLoginFile = 64 * 1024;
 
 std::string trimmed(const std::string& text)
 {
@@ -28,35 +28,25 @@ std::string trimmed(const std::string& text)
     return text.substr(begin, end - begin + 1);
 }
 
-bool onlyOwnerMayRead([[maybe_unused]] const std::string& path)
-{
-#ifndef _WIN32
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return false;
-    return (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
-#else
-    return true;
-#endif
-}
-
 }  // namespace
 
 std::string defaultLoginSettingsPath()
 {
-    std::filesystem::path base = userBaseFolder(UserFolder::Config);
-    if (base.empty())
-        base = std::filesystem::temp_directory_path();
-    return (base / kMakerFolderName / kLoginSettingsFileName).string();
+    const auto base = userBaseFolder(UserFolder::Config);
+    return base.empty() ? std::string() : (base / kMakerFolderName / kLoginSettingsFileName).string();
 }
 
 LoginSettings readLoginSettings(const std::string& path)
 {
     LoginSettings settings{kDefaultDatabaseUser, kDefaultDatabasePassword, kDefaultMakerAddress};
-    std::ifstream in(path);
-    if (!in)
+    if (path.empty())
         return settings;
-    const bool passwordAllowed = onlyOwnerMayRead(path);
+    const auto file = readOwnFile(path, kLargestLoginFile, ::geteuid());
+    if (!file)
+        return settings;
+    // The password counts only in a file that nobody else may read.
+    const bool passwordAllowed = (file->mode & 077) == 0;
+    std::istringstream in(file->bytes);
     std::string section;
     std::string line;
     while (std::getline(in, line)) {
@@ -84,26 +74,14 @@ LoginSettings readLoginSettings(const std::string& path)
 
 void writeLoginSettings(const LoginSettings& settings, const std::string& path)
 {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    if (path.empty())
+        throw Error("Cannot store the login: no home folder is known for this user (HOME is unset"
+                    " and the account has none)");
+    ensurePrivateFolder(std::filesystem::path(path).parent_path());
     const std::string text = "[Database]\nUserName=" + settings.userName + "\nPassword="
                              + settings.password + "\n[Maker]\nWebAddress=" + settings.makerAddress
                              + "\n";
-#ifndef _WIN32
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0)
-        throw Error("Cannot write the settings file \"" + path + "\"");
-    ::fchmod(fd, 0600);
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ::close(fd);
-    if (!written)
-        throw Error("Cannot write the settings file \"" + path + "\"");
-#else
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out)
-        throw Error("Cannot write the settings file \"" + path + "\"");
-#endif
+    replaceFile(path, text, {.mode = 0600, .sync = true});
 }
 
 }  // namespace sonorix

@@ -1,23 +1,25 @@
 #include "platform/user_dictionary_copy.h"
 
+#include "lookup/error.h"
 #include "platform/database_name.h"
+#include "platform/own_file_read.h"
 #include "platform/program_files.h"
+#include "platform/replace_file.h"
+#include "platform/user_folders.h"
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <system_error>
 
-#ifdef _WIN32
-#include <io.h>
-#include <process.h>
-#else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
+
+#include <cerrno>
+#include <cstring>
 
 namespace sonorix {
 
@@ -25,22 +27,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether the engine can open `file` for writing. Root passes every access
+// check, but the engine still refuses a file without any write bit.
 bool isWritable(const fs::path& file)
 {
-#ifdef _WIN32
-    return ::_waccess(file.c_str(), 2) == 0;
-#else
-    return ::access(file.c_str(), W_OK) == 0;
-#endif
-}
-
-int processId()
-{
-#ifdef _WIN32
-    return ::_getpid();
-#else
-    return static_cast<int>(::getpid());
-#endif
+    if (::access(file.c_str(), W_OK) != 0)
+        return false;
+    struct stat info {};
+    return ::geteuid() != 0 || (::stat(file.c_str(), &info) == 0 && (info.st_mode & 0222) != 0);
 }
 
 std::string hexTag(const std::string& text)
@@ -76,18 +70,14 @@ std::string sourceStamp(const fs::path& original)
     return stamp.str();
 }
 
-std::string readAll(const fs::path& file)
+std::string readStamp(const fs::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool writeAll(const fs::path& file, const std::string& text)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
+    try {
+        const auto stamp = readOwnFile(file, 64 * 1024, ::geteuid());
+        return stamp ? stamp->bytes : std::string();
+    } catch (const Error&) {
+        return {};
+    }
 }
 
 fs::path stampPath(const fs::path& copy)
@@ -95,38 +85,29 @@ fs::path stampPath(const fs::path& copy)
     return fs::path(copy.string() + ".source");
 }
 
-// Copies `original` to `copy` by way of a temporary file beside it, and
-// records where it came from. False, with nothing half-made left, when any
-// step fails.
-bool makeCopy(const fs::path& original, const fs::path& copy, const std::string& stamp)
+// Copies `original` to `copy` (keeping its holes) by way of a temporary
+// file beside it, and records where it came from. Throws Error naming the
+// file and the cause, with nothing half-made left, when any step fails.
+void makeCopy(const fs::path& original, const fs::path& copy, const std::string& stamp)
 {
-    std::error_code error;
-    fs::create_directories(copy.parent_path(), error);
-    const fs::path partial = copy.string() + ".partial-" + std::to_string(processId());
-    const fs::path stampFile = stampPath(copy);
-    const fs::path stampPartial = stampFile.string() + ".partial-" + std::to_string(processId());
-    const auto discard = [&] {
+    ensurePrivateFolder(copy.parent_path());
+    const int source = ::open(original.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (source < 0)
+        throw Error("Cannot read file \"" + original.string() + "\": " + std::strerror(errno));
+    try {
+        // The original may be read-only; the copy is the user's to write.
+        FileReplacement replacement(copy, {.mode = 0600, .sync = true});
+        replacement.copyFrom(source);
+        // The stamp goes last: a copy without a matching stamp is made again.
         std::error_code ignored;
-        fs::remove(partial, ignored);
-        fs::remove(stampPartial, ignored);
-        return false;
-    };
-    if (error || !fs::copy_file(original, partial, fs::copy_options::overwrite_existing, error) || error)
-        return discard();
-    // The original may be read-only; the copy is the user's to write.
-    fs::permissions(partial, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
-                    error);
-    if (error || !writeAll(stampPartial, stamp))
-        return discard();
-    // The stamp goes last: a copy without a matching stamp is made again.
-    fs::remove(stampFile, error);
-    fs::rename(partial, copy, error);
-    if (error)
-        return discard();
-    fs::rename(stampPartial, stampFile, error);
-    if (error)
-        return discard();
-    return true;
+        fs::remove(stampPath(copy), ignored);
+        replacement.commit();
+    } catch (...) {
+        ::close(source);
+        throw;
+    }
+    ::close(source);
+    replaceFile(stampPath(copy), stamp, {.mode = 0600});
 }
 
 }  // namespace
@@ -145,10 +126,19 @@ std::string dictionaryToOpen(const std::string& databaseName, const fs::path& da
         || !fs::is_regular_file(databaseName, error) || isWritable(databaseName))
         return databaseName;
     const fs::path copy = dictionaryCopyPath(databaseName, dataFolder);
+    // Copies that a killed process left half-made.
+    removeStaleTemporaries(copy.parent_path());
     const std::string stamp = sourceStamp(databaseName);
-    if (fs::is_regular_file(copy, error) && readAll(stampPath(copy)) == stamp && isWritable(copy))
+    if (fs::is_regular_file(copy, error) && readStamp(stampPath(copy)) == stamp && isWritable(copy))
         return copy.string();
-    return makeCopy(databaseName, copy, stamp) ? copy.string() : databaseName;
+    try {
+        makeCopy(databaseName, copy, stamp);
+    } catch (const Error& failure) {
+        throw Error("Cannot open the database \"" + databaseName
+                    + "\": you may not write it, and its private copy could not be made in \""
+                    + copy.parent_path().string() + "\" (" + failure.what() + ")");
+    }
+    return copy.string();
 }
 
 }  // namespace sonorix

@@ -5,6 +5,7 @@
 #include "engine/engine_environment.h"
 #include "lookup/dictionary_session.h"
 #include "lookup/error.h"
+#include "lookup/maker.h"
 #include "lookup/text8.h"
 #include "platform/login_settings.h"
 #include "platform/program_files.h"
@@ -108,7 +109,12 @@ int storeLogin(const std::string& user)
     if (isatty(STDIN_FILENO))
         std::cerr << "Password for " << user << ": " << std::flush;
     std::getline(std::cin, password);
-    auto settings = sonorix::readLoginSettings();
+    // A refused file (a link, another user's) is replaced, never read.
+    sonorix::LoginSettings settings{{}, {}, sonorix::kDefaultMakerAddress};
+    try {
+        settings = sonorix::readLoginSettings();
+    } catch (const sonorix::Error&) {
+    }
     settings.userName = user;
     settings.password = password;
     sonorix::writeLoginSettings(settings);
@@ -180,30 +186,13 @@ int main(int argc, char** argv)
         page.styleSheetName = sonorix::kStyleSheetFileName;
         page.makerAddress = login.makerAddress;
         page.highlightCommonWords = options.highlight;
-        std::string scratchPage;
-        if (options.pageFile.empty()) {
-            char pattern[] = "/tmp/sonorix-rhyme-XXXXXX";
-            const int fd = mkstemp(pattern);
-            if (fd < 0)
-                throw sonorix::Error("cannot create a temporary file");
-            close(fd);
-            scratchPage = pattern;
-            page.resultPagePath = scratchPage;
-        } else {
-            page.resultPagePath = options.pageFile;
-        }
+        // Without --page no page file is written at all: the listing is
+        // printed from memory. --page may name a device or a pipe.
+        page.resultPagePath = options.pageFile;
+        page.pageIntoDevice = true;
 
         sonorix::RhymeListing listing;
-        sonorix::SearchOutcome outcome;
-        try {
-            outcome = dictionary.search(*word, page, {}, &listing);
-        } catch (...) {
-            if (!scratchPage.empty())
-                std::remove(scratchPage.c_str());
-            throw;
-        }
-        if (!scratchPage.empty())
-            std::remove(scratchPage.c_str());
+        const sonorix::SearchOutcome outcome = dictionary.search(*word, page, {}, &listing);
         dictionary.release();
 
         if (!outcome.pageWritten) {

@@ -54,6 +54,27 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+bool TfrmMain::focusNextPrevChild(bool next)
+{
+    QWidget* const current = QApplication::focusWidget();
+    QWidget* const view = Browser->widget();
+    if (!current || current == view || view->isAncestorOf(current))
+        return QMainWindow::focusNextPrevChild(next);
+    // The widget Tab would move to, as Qt picks it.
+    QWidget* candidate = current;
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+    } while (candidate != current
+             && !(isAncestorOf(candidate) && candidate->isVisible() && candidate->isEnabled()
+                  && (candidate->focusPolicy() & Qt::TabFocus)));
+    if (candidate != view && !view->isAncestorOf(candidate))
+        return QMainWindow::focusNextPrevChild(next);
+    // Focus that arrives by Tab makes the page focus its first link (the
+    // footer, at the bottom); any other reason focuses the page itself.
+    view->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 void TfrmMain::mnuFileExitClick()
 {
     close();

@@ -148,6 +148,9 @@ public slots:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Tab into the result view shows the page as it is, at its scroll
+    // position, rather than jumping to the page's first link.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Layout (frm_main_layout.cpp).

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,6 +41,19 @@ QFont windowFont()
     return font;
 }
 
+// The window's style without the gap between the dock and the search bar:
+// the dock has a fixed height, so it needs no handle to resize it.
+class NoDockSeparatorStyle : public QProxyStyle {
+public:
+    NoDockSeparatorStyle() : QProxyStyle(QApplication::style()->name()) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_DockWidgetSeparatorExtent)
+            return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 QAction* addMenuItem(QMenu* menu, const char* name, const char* caption,
                      const QKeySequence& shortcut = {})
 {
@@ -59,6 +73,9 @@ void TfrmMain::createControls()
     setWindowIcon(programIcon());
     setBackgroundRole(QPalette::Button);
     setDockOptions(QMainWindow::AnimatedDocks);
+    auto* style = new NoDockSeparatorStyle;
+    style->setParent(this);
+    setStyle(style);
     applyWindowFont();
     createMenus();
     createToolbar();
@@ -171,6 +188,7 @@ void TfrmMain::createToolbar()
     btnForward = Toolbar->btnForward;
     btnLast = Toolbar->btnLast;
     btnClear = Toolbar->btnClear;
+    Toolbar->addShortcutsTo(this);
 }
 
 void TfrmMain::createStatusBar()

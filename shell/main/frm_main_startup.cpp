@@ -46,6 +46,8 @@ void TfrmMain::FormCreate()
 {
     runCommand([this] {
         History.clear();
+        if (!m_environment.loginProblem.empty())
+            showErrorBox(m_environment.loginProblem);
         SettingsStore = m_environment.makeSettingsStore();
         const std::string& folder = m_environment.programFolder;
         // SonorixFREE.html in the program folder, or in the user's data folder

@@ -45,7 +45,8 @@ void TfrmMain::saveResultPageAs()
     if (!m_environment.dialogs->executeSave(dlgSave))
         return;
     const std::string page = readFileBytes(ResultPagePath);
-    writeFileBytes(dlgSave.fileName, joinLinesCrLf(splitLines(page)));
+    // A saved page is kept: on the disk before it takes the old one's place.
+    writeFileBytes(dlgSave.fileName, joinLinesCrLf(splitLines(page)), ReplaceOptions{.sync = true});
 }
 
 }  // namespace sonorix

@@ -8,6 +8,7 @@
 #include "shell/main/frm_main.h"
 #include "shell/main/qt_user_dialogs.h"
 #include "shell/main/termination_signals.h"
+#include "shell/main/web_engine_setup.h"
 #include "shell/splash/splash.h"
 
 #include <QApplication>
@@ -46,6 +47,8 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(sonorix::kApplicationTitle));
+    // Before the first web view: the engine reads its switches once.
+    sonorix::prepareWebEngine();
 
     sonorix::showSplashAndWait();
 

@@ -1,5 +1,6 @@
 #include "shell/main/main_window_environment.h"
 
+#include "lookup/error.h"
 #include "platform/program_folder.h"
 #include "platform/user_folders.h"
 #include "shell/main/qt_user_dialogs.h"
@@ -30,7 +31,11 @@ MainWindowEnvironment defaultEnvironment()
     environment.makeSettingsStore = [] { return std::make_unique<IniSettingsStore>(); };
     environment.shellOpener = std::make_shared<DesktopShellOpener>();
 #endif
-    environment.login = readLoginSettings();
+    try {
+        environment.login = readLoginSettings();
+    } catch (const Error& error) {
+        environment.loginProblem = error.what();
+    }
     environment.dialogs = std::make_shared<QtUserDialogs>();
     return environment;
 }

@@ -31,6 +31,8 @@ struct MainWindowEnvironment {
     std::string dataFolder;
     std::function<std::unique_ptr<SettingsStoreBase>()> makeSettingsStore;
     LoginSettings login{kDefaultDatabaseUser, kDefaultDatabasePassword, kDefaultMakerAddress};
+    // Why the login file was refused (the defaults are used); shown at start.
+    std::string loginProblem;
     std::shared_ptr<UserDialogs> dialogs;
     std::shared_ptr<ShellOpener> shellOpener;
     std::shared_ptr<HtmlHelpBinding> help;  // none: help is not available

@@ -52,6 +52,7 @@ private:
     WebResultPage* m_page;
     BeforeNavigateHandler m_handler;
     std::string m_lastPath;
+    unsigned m_loadCount = 0;
 };
 
 }  // namespace sonorix

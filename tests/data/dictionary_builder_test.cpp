@@ -135,7 +135,7 @@ TEST_F(BuiltFixture, ShipsTheScratchTableAsATemporaryTable)
     DictionaryReader reader(file());
     EXPECT_EQ(reader.number("SELECT CAST(RDB$RELATION_TYPE AS INTEGER) AS N FROM RDB$RELATIONS"
                             " WHERE RDB$RELATION_NAME = 'TIMERHYMES'"),
-              4);
+              5);
     EXPECT_EQ(reader.number("SELECT CAST(COUNT(*) AS INTEGER) AS N FROM TimeRhymes"), 0);
 }
 

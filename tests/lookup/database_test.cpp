@@ -130,22 +130,41 @@ TEST_F(DatabaseTest, ScratchTableIsMadeAnewAndEmpty)
     EXPECT_FALSE(c.IBTransaction.isActive());
 }
 
-TEST_F(DatabaseTest, AnOrdinaryScratchTableLeftBehindIsReplaced)
+TEST_F(DatabaseTest, AScratchTableOfAnOlderKindLeftBehindIsReplaced)
 {
-    c.qryRhymes.setStatement({"CREATE TABLE TimeRhymes (Word VARCHAR(100), SyllableCount SMALLINT, Frequency INTEGER)"});
-    c.qryRhymes.run();
-    c.IBTransaction.commit();
-    c.qryRhymes.setStatement({"INSERT INTO TimeRhymes VALUES ('old', 1, 1)"});
-    c.qryRhymes.run();
-    c.IBTransaction.commit();
-    // The insert is still prepared: the replacement must let go of it.
-    CreateScratchTable(c.IBTimeTable, c.IBTransaction);
-    c.qryRhymes.setStatement({"SELECT RDB$RELATION_TYPE AS T FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TIMERHYMES'"});
-    c.qryRhymes.query();
-    EXPECT_EQ(c.qryRhymes.readInteger("T"), 4) << "a temporary table now";
-    c.qryRhymes.setStatement({"SELECT COUNT(*) AS N FROM TimeRhymes"});
-    c.qryRhymes.query();
-    EXPECT_EQ(c.qryRhymes.readInteger("N"), 0);
+    // An ordinary table, and a temporary one whose rows outlive the
+    // transaction (they would have to be deleted at every search).
+    const std::vector<std::string> olderKinds = {
+        "CREATE TABLE TimeRhymes (Word VARCHAR(100), SyllableCount SMALLINT, Frequency INTEGER)",
+        "CREATE GLOBAL TEMPORARY TABLE TimeRhymes (Word VARCHAR(100), SyllableCount SMALLINT,"
+        " Frequency INTEGER) ON COMMIT PRESERVE ROWS",
+    };
+    for (const std::string& creation : olderKinds) {
+        c.IBTransaction.forgetPreparedStatements();
+        c.qryRhymes.setStatement({"DROP TABLE TimeRhymes"});
+        try {
+            c.qryRhymes.run();
+            c.IBTransaction.commit();
+        } catch (const Error&) {
+            c.IBTransaction.rollback();
+        }
+        c.qryRhymes.setStatement({creation});
+        c.qryRhymes.run();
+        c.IBTransaction.commit();
+        c.qryRhymes.setStatement({"INSERT INTO TimeRhymes VALUES ('old', 1, 1)"});
+        c.qryRhymes.run();
+        c.IBTransaction.commit();
+        // The insert is still prepared: the replacement must let go of it.
+        CreateScratchTable(c.IBTimeTable, c.IBTransaction);
+        c.qryRhymes.setStatement({"SELECT RDB$RELATION_TYPE AS T FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TIMERHYMES'"});
+        c.qryRhymes.query();
+        EXPECT_EQ(c.qryRhymes.readInteger("T"), 5) << "a temporary table whose rows go at commit: " << creation;
+        c.qryRhymes.setStatement({"SELECT COUNT(*) AS N FROM TimeRhymes"});
+        c.qryRhymes.query();
+        EXPECT_EQ(c.qryRhymes.readInteger("N"), 0) << creation;
+        c.qryRhymes.close();
+        c.IBTransaction.commit();
+    }
 }
 
 // Statements stay prepared from one use to the next: texts taken up again

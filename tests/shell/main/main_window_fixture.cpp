@@ -133,7 +133,8 @@ bool waitForPage(TfrmMain& window, const std::string& path, int timeoutMs)
     if (!web)
         return window.Browser->lastNavigatedPath() == path;
     const QUrl expected = QUrl::fromLocalFile(QString::fromStdString(path));
-    return QTest::qWaitFor([&] { return web->view()->url() == expected; }, timeoutMs);
+    return QTest::qWaitFor([&] { return web->view()->url().adjusted(QUrl::RemoveQuery) == expected; },
+                           timeoutMs);
 }
 
 std::optional<QString> storedValue(const ProgramFolder& folder, const QString& key)

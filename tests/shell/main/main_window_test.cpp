@@ -95,8 +95,15 @@ void MainWindowTest::controlsHaveTheirNamesAndPlaces()
     QCOMPARE(w.Browser->widget()->objectName(), QStringLiteral("Browser"));
     QVERIFY(w.Browser->lastNavigatedPath().empty());
 
-    // The window is never narrower than 640 or lower than 350 pixels.
+    // At the initial size the search bar lies directly below the 52-pixel
+    // dock and the view takes the rest: 52 + 37 + 606 + 19 = 714.
     w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.Panel1->mapTo(&w, QPoint(0, 0)).y(), w.Toolbar->geometry().bottom() + 1);
+    QCOMPARE(w.Browser->widget()->height(), 606);
+    QCOMPARE(w.Browser->widget()->mapTo(&w, QPoint(0, 0)).y(), w.Panel1->mapTo(&w, QPoint(0, 37)).y());
+
+    // The window is never narrower than 640 or lower than 350 pixels.
     w.resize(10, 10);
     QVERIFY(w.frameGeometry().width() >= 640);
     QVERIFY(w.frameGeometry().height() >= 350);

@@ -1,9 +1,11 @@
 #pragma once
 
 // main() for the window tests: the engine environment and the WebEngine
-// attribute come before the application object.
+// attribute come before the application object, the web engine's switches
+// after it, as in the program.
 
 #include "engine/engine_environment.h"
+#include "shell/main/web_engine_setup.h"
 
 #include <QApplication>
 #include <QTest>
@@ -15,6 +17,7 @@
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);      \
         QApplication application(argc, argv);                            \
         QApplication::setQuitOnLastWindowClosed(false);                  \
+        sonorix::prepareWebEngine();                                     \
         TestClass test;                                                  \
         return QTest::qExec(&test, argc, argv);                          \
     }

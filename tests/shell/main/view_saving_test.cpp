@@ -25,16 +25,21 @@ QWebEngineView* webView(TfrmMain& w)
     return dynamic_cast<WebResultView*>(w.Browser)->view();
 }
 
+// The file the view shows (each load of ours carries a query of its own).
+QUrl shownFile(TfrmMain& w)
+{
+    return webView(w)->url().adjusted(QUrl::RemoveQuery);
+}
+
 // Waits for the page at `path` to be shown and finished.
 bool showsPage(TfrmMain& w, const std::string& path)
 {
-    QWebEngineView* view = webView(w);
     const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
-    if (!QTest::qWaitFor([&] { return view->url() == url; }, 10000))
+    if (!QTest::qWaitFor([&] { return shownFile(w) == url; }, 10000))
         return false;
     // Let the load settle so that the page takes keys.
     QTest::qWait(300);
-    return view->url() == url;
+    return shownFile(w) == url;
 }
 
 // Follows the first link of the page shown, from the keyboard.
@@ -124,7 +129,7 @@ void ViewSavingTest::footerLinkOpensTheMakerAddressAndKeepsThePage()
     followFirstLink(w);
     QCOMPARE(ready.doubles.shell->opened,
              (std::vector<std::string>{w.environment().login.makerAddress}));
-    QCOMPARE(webView(w)->url(), QUrl::fromLocalFile(QString::fromStdString(w.ResultPagePath)));
+    QCOMPARE(shownFile(w), QUrl::fromLocalFile(QString::fromStdString(w.ResultPagePath)));
     // The after-search rule.
     QVERIFY(w.btnFirst->isEnabled() && w.btnBack->isEnabled());
     QVERIFY(w.btnForward->isEnabled() && w.btnLast->isEnabled());
@@ -155,7 +160,7 @@ void ViewSavingTest::otherLinksAreCancelledAndOpenNothing()
     QVERIFY(showsPage(w, page));
     followFirstLink(w);
     QCOMPARE(ready.doubles.shell->opened.size(), std::size_t{opensMaker ? 1u : 0u});
-    QCOMPARE(webView(w)->url(), QUrl::fromLocalFile(QString::fromStdString(page)));
+    QCOMPARE(shownFile(w), QUrl::fromLocalFile(QString::fromStdString(page)));
 }
 
 void ViewSavingTest::afterClearEveryNavigationGoesThrough()

@@ -6,6 +6,7 @@
 
 #include "shell/main/error_text.h"
 #include "shell/main/history_toolbar.h"
+#include "shell/main/result_view.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -19,6 +20,7 @@ class WindowCommandsTest : public QObject {
     Q_OBJECT
 private slots:
     void keysReachTheirCommands();
+    void historyKeysFollowTheButtons();
     void helpCommandsCallTheBinding();
     void errorBoxText_data();
     void errorBoxText();
@@ -81,6 +83,42 @@ void WindowCommandsTest::keysReachTheirCommands()
     QTest::keyClick(w.txtWordToFind, Qt::Key_F4, Qt::AltModifier);
     QVERIFY(!w.isVisible());
     QCOMPARE(storedValue(ready.folder, "Form State/Main/Form Maximized"), QStringLiteral("0"));
+}
+
+void WindowCommandsTest::historyKeysFollowTheButtons()
+{
+    ReadyWindow ready;
+    TfrmMain& w = *ready.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    for (const char* word : {"time", "rhyme", "climb"})
+        searchFor(w, QString::fromLatin1(word));
+    QWidget* page = w.Browser->widget()->focusProxy();
+    QVERIFY(page);
+    // Each key, typed in the word box or in the page, does what its button
+    // does, and nothing while the button is disabled.
+    const struct {
+        Qt::Key key;
+        QWidget* where;
+        int index;
+    } steps[] = {{Qt::Key_End, w.txtWordToFind, 3},  {Qt::Key_Right, w.txtWordToFind, 3},
+                 {Qt::Key_Left, w.txtWordToFind, 2}, {Qt::Key_Home, page, 1},
+                 {Qt::Key_Left, page, 1},            {Qt::Key_Right, w.txtWordToFind, 2},
+                 {Qt::Key_End, page, 3}};
+    for (const auto& step : steps) {
+        step.where->setFocus();
+        QTest::keyClick(step.where, step.key, Qt::AltModifier);
+        QCOMPARE(w.HistoryIndex, step.index);
+        QCOMPARE(w.txtWordToFind->text().toStdString(), w.History[step.index - 1].SearchWord);
+    }
+    QCOMPARE(w.History.size(), std::size_t{3});
+    // The hints stay as they are; the tooltips add the keys.
+    QCOMPARE(w.btnBack->toolTip(), QStringLiteral("Back"));
+    QCOMPARE(HistoryToolbar::shownHint(w.btnFirst), QStringLiteral("First (Alt+Home)"));
+    QCOMPARE(HistoryToolbar::shownHint(w.btnBack), QStringLiteral("Back (Alt+Left)"));
+    QCOMPARE(HistoryToolbar::shownHint(w.btnForward), QStringLiteral("Forward (Alt+Right)"));
+    QCOMPARE(HistoryToolbar::shownHint(w.btnLast), QStringLiteral("Last (Alt+End)"));
+    QCOMPARE(HistoryToolbar::shownHint(w.btnClear), QStringLiteral("Clear"));
 }
 
 void WindowCommandsTest::helpCommandsCallTheBinding()

@@ -1,5 +1,8 @@
 #include "engine/engine_root.h"
 
+#include "lookup/error.h"
+#include "platform/replace_file.h"
+
 #include <fcntl.h>
 #include <link.h>
 #include <sys/file.h>
@@ -106,15 +109,11 @@ void writeFileIfChanged(const fs::path& target, const std::string& text)
     std::error_code error;
     if (fs::is_regular_file(target, error) && readWholeFile(target) == text)
         return;
-    const fs::path temporary = temporaryName(target);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out)
-            throwLastError("cannot write", temporary);
+    try {
+        replaceFile(target, text);
+    } catch (const Error& failure) {
+        throw fs::filesystem_error(failure.what(), target, std::make_error_code(std::errc::io_error));
     }
-    replaceWith(temporary, target);
 }
 
 // A symbolic link at `link` to `target`, unless one is there already.

@@ -14,6 +14,11 @@ class SettingsStoreBase {
 public:
     virtual ~SettingsStoreBase() = default;
 
+    // Why the store does not use its file (a file that is not the user's
+    // own, in a folder that others may change): the values then live in
+    // memory for this run only. Empty when the store works normally.
+    const std::string& problem() const { return m_problem; }
+
     // Flags are integers: "1"/"0" written, any non-zero integer reads true.
     bool readFlag(const std::string& section, const std::string& name, bool defaultValue) const;
     // A missing section or value, or a text that does not convert to a
@@ -33,6 +38,8 @@ public:
                            const std::string& value) = 0;
 
 protected:
+    std::string m_problem;
+
     // True and the value's text when the value exists.
     virtual bool tryReadText(const std::string& section, const std::string& name,
                              std::string& value) const = 0;

@@ -49,6 +49,8 @@ void TfrmMain::FormCreate()
         if (!m_environment.loginProblem.empty())
             showErrorBox(m_environment.loginProblem);
         SettingsStore = m_environment.makeSettingsStore();
+        if (!SettingsStore->problem().empty())
+            showErrorBox(SettingsStore->problem());
         const std::string& folder = m_environment.programFolder;
         // SonorixFREE.html in the program folder, or in the user's data folder
         // when the program folder is not writable; a page of its own while

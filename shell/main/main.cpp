@@ -7,6 +7,7 @@
 #include "shell/main/application_title.h"
 #include "shell/main/frm_main.h"
 #include "shell/main/qt_user_dialogs.h"
+#include "shell/main/runtime_folder.h"
 #include "shell/main/termination_signals.h"
 #include "shell/main/web_engine_setup.h"
 #include "shell/splash/splash.h"
@@ -41,6 +42,7 @@ int main(int argc, char* argv[])
 {
     sonorix::holdTerminationSignals();
     sonorix::prepareEngineEnvironment();
+    sonorix::prepareRuntimeFolder();
 #ifndef _WIN32
     sonorix::registerHelpUrlScheme();
 #endif

@@ -10,7 +10,8 @@
 //   status: <panel 0>|<panel 1>
 //   shown: <first line of the text the view shows>
 //
-// Usage: window_probe --folder DIR --settings FILE [--data DIR] ACTION...
+// Usage: window_probe --folder DIR --settings FILE|user [--data DIR] ACTION...
+// ("user": the user's own settings file; the login file is the user's too)
 //   search WORD     the Search command on WORD, then waits for the view
 //   save FILE       File > Save As, the dialog answered with FILE
 //   highlight       toggles Highlight Common Words
@@ -23,8 +24,11 @@
 //   close           closes the window (its placement is stored)
 
 #include "engine/engine_environment.h"
+#include "lookup/error.h"
+#include "platform/login_settings.h"
 #include "shell/main/frm_main.h"
 #include "shell/main/ini_settings_store.h"
+#include "shell/main/runtime_folder.h"
 #include "platform/shell_open.h"
 #include "shell/main/status_panels.h"
 #include "shell/main/user_dialogs.h"
@@ -175,6 +179,7 @@ private:
 int main(int argc, char* argv[])
 {
     prepareEngineEnvironment();
+    prepareRuntimeFolder();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -198,7 +203,17 @@ int main(int argc, char* argv[])
     if (!environment.dataFolder.empty() && !environment.dataFolder.ends_with('/'))
         environment.dataFolder += '/';
     environment.programPath = environment.programFolder + "sonorix";
-    environment.makeSettingsStore = [settingsFile] { return std::make_unique<IniSettingsStore>(settingsFile); };
+    // "user": the user's own settings file, where the program keeps it.
+    environment.makeSettingsStore = [settingsFile]() -> std::unique_ptr<SettingsStoreBase> {
+        if (settingsFile == QStringLiteral("user"))
+            return std::make_unique<IniSettingsStore>();
+        return std::make_unique<IniSettingsStore>(settingsFile);
+    };
+    try {
+        environment.login = readLoginSettings();
+    } catch (const Error& error) {
+        environment.loginProblem = error.what();
+    }
     auto dialogs = std::make_shared<PrintingDialogs>();
     environment.dialogs = dialogs;
 

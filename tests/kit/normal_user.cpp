@@ -49,7 +49,7 @@ ChildSpec NormalUser::as(ChildSpec spec) const
 {
     spec.identity = identity();
     for (auto& [name, value] : environment())
-        spec.environment.insert_or_assign(name, value);
+        spec.environment.try_emplace(name, value);
     return spec;
 }
 

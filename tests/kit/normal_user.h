@@ -27,8 +27,8 @@ public:
     bool ready() const { return m_ready; }
     // True when this is a throw-away user (the tests run as root).
     bool madeForTheTest() const { return !m_name.empty(); }
-    // `spec` run as this user, with its environment (below) added to the
-    // spec's own.
+    // `spec` run as this user, with the user's environment (below) where the
+    // spec sets nothing of its own.
     ChildSpec as(ChildSpec spec) const;
     // The identity to run a child with; none when it is the user running
     // the tests.

@@ -52,7 +52,9 @@ ChildResult ProgramCopy::run(const std::string& name, const std::vector<std::str
 {
     ChildSpec spec{.command = probe(actions),
                    .environment = freshProgramEnvironment(
-                       {{"HOME", home.string()}, {"XDG_DATA_HOME", (home / "share").string()}}),
+                       user ? user->environment()
+                            : ChildEnvironment{{"HOME", home.string()},
+                                               {"XDG_DATA_HOME", (home / "share").string()}}),
                    .outputFile = output(name)};
     return runChild(user ? user->as(std::move(spec)) : std::move(spec), limit);
 }

@@ -7,6 +7,7 @@
 #include "tests/kit/temp_folder.h"
 #include "data/dictionary_sources.h"
 #include "lookup/error.h"
+#include "lookup/near_rhyme.h"
 #include "data/phonemes.h"
 
 #include <gtest/gtest.h>
@@ -113,12 +114,13 @@ TEST_F(BuiltFixture, HasTheIndexesTheSearchUses)
     DictionaryReader reader(file());
     const Rows indexes = reader.rows(
         "SELECT TRIM(RDB$RELATION_NAME) AS T, COALESCE(TRIM(s.RDB$FIELD_NAME), '') AS F,"
-        " COALESCE(CAST(RDB$EXPRESSION_SOURCE AS VARCHAR(200)), '') AS E"
+        " COALESCE(CAST(RDB$EXPRESSION_SOURCE AS VARCHAR(1000)), '') AS E"
         " FROM RDB$INDICES i LEFT JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME"
         " WHERE RDB$RELATION_NAME IN ('RHYMES', 'IDIOMS') ORDER BY 1, 2, 3",
         {"T", "F", "E"});
     const Rows expected = {
         {"IDIOMS", "", "(LOWER(RhymesWith))"},
+        {"RHYMES", "", "(" + nearRhymeKeyExpression() + ")"},
         {"RHYMES", "", "(LOWER(ReversePhonemes))"},
         {"RHYMES", "WORDL", ""},
     };

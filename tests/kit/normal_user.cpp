@@ -3,8 +3,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 namespace sonorix::testing {
 
 namespace fs = std::filesystem;
@@ -20,9 +18,10 @@ NormalUser::NormalUser(const fs::path& home) : m_home(home)
     }
     static int made = 0;
     m_name = "sonorix" + std::to_string(::getpid()) + "u" + std::to_string(++made);
-    const std::string add = "useradd --system --no-create-home --home-dir '" + home.string()
-                            + "' --shell /usr/sbin/nologin " + m_name + " >/dev/null 2>&1";
-    if (std::system(add.c_str()) != 0)
+    if (runChild({.command = {"useradd", "--system", "--no-create-home", "--home-dir", home.string(),
+                              "--shell", "/usr/sbin/nologin", m_name}})
+            .exitCode
+        != 0)
         return;
     if (const passwd* entry = ::getpwnam(m_name.c_str())) {
         m_uid = entry->pw_uid;
@@ -35,7 +34,7 @@ NormalUser::NormalUser(const fs::path& home) : m_home(home)
 NormalUser::~NormalUser()
 {
     if (!m_name.empty())
-        std::system(("userdel " + m_name + " >/dev/null 2>&1").c_str());
+        runChild({.command = {"userdel", m_name}});
 }
 
 std::optional<ChildIdentity> NormalUser::identity() const

@@ -9,6 +9,7 @@
 #include "lookup/error.h"
 #include "lookup/near_rhyme.h"
 #include "data/phonemes.h"
+#include "lookup/rhyme_key.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,8 @@ TEST(FrequencyClassOfSize, MapsEveryScowlSizeAndNothingElse)
 
 TEST(Phonemes, ReversesAndCountsStressedSymbols)
 {
-    EXPECT_EQ(reversePhonemes("K AE1 T"), "T AE1 K");
-    EXPECT_EQ(reversePhonemes("AH0"), "AH0");
+    EXPECT_EQ(reverseSymbolOrder("K AE1 T"), "T AE1 K");
+    EXPECT_EQ(reverseSymbolOrder("AH0"), "AH0");
     EXPECT_EQ(countSyllables("T AH0 M EY1 T OW2"), 3);
     EXPECT_EQ(countSyllables("HH M"), 0);
     EXPECT_EQ(firstBadSymbol("T AH0 M EY1 T OW2"), std::nullopt);

@@ -15,4 +15,13 @@ namespace sonorix {
 // written, so callers write to a scratch name first.
 void writeDictionary(const std::filesystem::path& file, const DictionaryRows& rows);
 
+class Statement;
+class Transaction;
+
+// The dictionary's schema, in the two steps a new file needs around its
+// rows: the tables `Rhymes` and `Idioms`, then the indexes the search uses.
+// Each step commits. Test dictionaries are made with the same steps.
+void createDictionaryTables(Statement& statement, Transaction& transaction);
+void createDictionaryIndexes(Statement& statement, Transaction& transaction);
+
 }  // namespace sonorix

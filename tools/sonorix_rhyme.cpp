@@ -151,11 +151,25 @@ void printListing(const std::string& word, const sonorix::SearchOutcome& outcome
     }
 }
 
+// A full cache folder moved the engine's lock files elsewhere: say where.
+// (When no folder had room, opening the dictionary says so.)
+void reportEngineFolder()
+{
+    const std::string& notice = sonorix::engineEnvironmentNotice();
+    try {
+        sonorix::checkEngineFolder();
+        if (!notice.empty())
+            std::cerr << "sonorix-rhyme: " << notice << "\n";
+    } catch (const sonorix::Error&) {
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     sonorix::prepareEngineEnvironment();
+    reportEngineFolder();
     Options options;
     std::string problem;
     if (!parse(argc, argv, options, problem)) {

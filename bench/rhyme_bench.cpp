@@ -12,6 +12,8 @@
 #include "lookup/dictionary_session.h"
 #include "lookup/maker.h"
 #include "lookup/result_page.h"
+#include "lookup/text8.h"
+#include "lookup/near_rhyme_search.h"
 #include "platform/program_files.h"
 
 #include <benchmark/benchmark.h>
@@ -23,6 +25,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -93,6 +96,22 @@ double timeMemorySearch(Fixture& f, const std::string& word)
     return millisecondsSince(start);
 }
 
+// A --near search: the rhyme search, then the near rhymes of its word.
+double timeNearSearch(Fixture& f, const std::string& word)
+{
+    const auto start = std::chrono::steady_clock::now();
+    RhymeListing listing;
+    f.dictionary.search(word, f.settings, {}, &listing);
+    std::set<std::string> perfect;
+    for (const auto& group : listing.groups)
+        for (const auto& w : group.words)
+            perfect.insert(w.text);
+    const auto groups =
+        findNearRhymes(f.dictionary.connection().qryRhymes, listing.pronunciations, lowerAscii(word), perfect);
+    benchmark::DoNotOptimize(groups);
+    return millisecondsSince(start);
+}
+
 const std::vector<std::string>& sample()
 {
     static const std::vector<std::string> words = fixture().memory->frequencyWeightedSample(kSampleSize, kSampleSeed);
@@ -110,6 +129,7 @@ void searchSample(benchmark::State& state, const char* way)
     for (auto _ : state)
         for (std::size_t i = 0; i < size; ++i)
             times.push_back(method == "InMemory" ? timeMemorySearch(f, sample()[i])
+                            : method == "Near"   ? timeNearSearch(f, sample()[i])
                                                  : timeDatabaseSearch(f, sample()[i]));
     state.counters["words"] = static_cast<double>(size);
     reportPercentiles(state, times);
@@ -122,6 +142,16 @@ void searchThroughDatabase(benchmark::State& state, const char* word, RhymeMatch
     std::vector<double> times;
     for (auto _ : state)
         times.push_back(timeDatabaseSearch(f, word));
+    reportPercentiles(state, times);
+}
+
+void searchWithNearRhymes(benchmark::State& state, const char* word)
+{
+    auto& f = fixture();
+    f.settings.rhymeMatch = RhymeMatch::Indexed;
+    std::vector<double> times;
+    for (auto _ : state)
+        times.push_back(timeNearSearch(f, word));
     reportPercentiles(state, times);
 }
 
@@ -144,8 +174,10 @@ void registerAll()
                                      word, RhymeMatch::LiteralLike)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("InMemory/") + word).c_str(), searchInMemory, word)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("Near/") + word).c_str(), searchWithNearRhymes, word)
+            ->Unit(benchmark::kMillisecond);
     }
-    for (const char* way : {"Indexed", "LiteralLike", "InMemory"})
+    for (const char* way : {"Indexed", "LiteralLike", "InMemory", "Near"})
         benchmark::RegisterBenchmark((std::string(way) + "/sample").c_str(), searchSample, way)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
@@ -174,27 +206,27 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-8s %12s %14s %12s %10s %12s\n", "word", "indexed p50", "literal LIKE", "in-memory",
-                    "LIKE/idx", "idx/memory");
+        std::printf("\n%-8s %12s %14s %12s %10s %12s %12s\n", "word", "indexed p50", "literal LIKE", "in-memory",
+                    "LIKE/idx", "idx/memory", "--near p50");
         for (const char* word : kWords) {
             auto& row = m_cells[word];
-            std::printf("%-8s %9.2f ms %11.2f ms %9.3f ms %9.1fx %11.1fx\n", word, row["Indexed"].p50,
+            std::printf("%-8s %9.2f ms %11.2f ms %9.3f ms %9.1fx %11.1fx %9.2f ms\n", word, row["Indexed"].p50,
                         row["LiteralLike"].p50, row["InMemory"].p50, row["LiteralLike"].p50 / row["Indexed"].p50,
-                        row["Indexed"].p50 / row["InMemory"].p50);
+                        row["Indexed"].p50 / row["InMemory"].p50, row["Near"].p50);
         }
         if (m_cells.count("sample") == 0)
             return;
         auto& row = m_cells["sample"];
         std::printf("\nsample of %zu words by frequency class (plain LIKE: its first %zu)\n", kSampleSize,
                     kLikeSampleSize);
-        std::printf("%-8s %12s %14s %12s %10s %12s\n", "", "indexed", "literal LIKE", "in-memory", "LIKE/idx",
-                    "idx/memory");
-        std::printf("%-8s %9.2f ms %11.2f ms %9.3f ms %9.1fx %11.1fx\n", "p50", row["Indexed"].p50,
+        std::printf("%-8s %12s %14s %12s %10s %12s %12s\n", "", "indexed", "literal LIKE", "in-memory", "LIKE/idx",
+                    "idx/memory", "--near");
+        std::printf("%-8s %9.2f ms %11.2f ms %9.3f ms %9.1fx %11.1fx %9.2f ms\n", "p50", row["Indexed"].p50,
                     row["LiteralLike"].p50, row["InMemory"].p50, row["LiteralLike"].p50 / row["Indexed"].p50,
-                    row["Indexed"].p50 / row["InMemory"].p50);
-        std::printf("%-8s %9.2f ms %11.2f ms %9.3f ms %9.1fx %11.1fx\n", "p99", row["Indexed"].p99,
+                    row["Indexed"].p50 / row["InMemory"].p50, row["Near"].p50);
+        std::printf("%-8s %9.2f ms %11.2f ms %9.3f ms %9.1fx %11.1fx %9.2f ms\n", "p99", row["Indexed"].p99,
                     row["LiteralLike"].p99, row["InMemory"].p99, row["LiteralLike"].p99 / row["Indexed"].p99,
-                    row["Indexed"].p99 / row["InMemory"].p99);
+                    row["Indexed"].p99 / row["InMemory"].p99, row["Near"].p99);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "data/dictionary_writer.h"
 
 #include "lookup/database.h"
+#include "lookup/near_rhyme_search.h"
 #include "lookup/scratch_table.h"
 
 namespace sonorix {
@@ -67,6 +68,7 @@ void createIndexes(Statement& statement)
                              "COMPUTED BY (LOWER(ReversePhonemes))"});
     runStatement(statement, {"CREATE INDEX IdiomsRhymesWithLower ON Idioms",
                              "COMPUTED BY (LOWER(RhymesWith))"});
+    runStatement(statement, nearRhymeIndexStatement());
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ int writeRhymes(const PageSteps& steps)
                 if (listing) {
                     if (listing->groups.empty())
                         listing->groups.push_back({"", {}});
-                    listing->groups.back().words.push_back(word);
+                    listing->groups.back().words.push_back({word, qryRhymes.readInteger("Frequency")});
                 }
             }
             qryRhymes.next();
@@ -177,29 +177,20 @@ void writePage(const ResultPage& page, const PageSettings& settings)
                        ReplaceOptions{.intoDevice = settings.pageIntoDevice});
 }
 
-}  // namespace
-
-SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord,
-                             const PageSettings& settings, const TextCollator& collator,
-                             const std::function<void()>& pump, RhymeListing* listing)
+// From the rhyme keys of the pronunciations to the written page.
+SearchOutcome searchPronunciations(Statement& qryRhymes, const std::string& searchWord,
+                                   const std::string& loweredWord, const std::vector<std::string>& pronunciations,
+                                   const PageSettings& settings, const TextCollator& collator,
+                                   const std::function<void()>& pump, RhymeListing* listing)
 {
     SearchOutcome outcome;
-    const std::string loweredWord = lowerAscii(searchWord);
-    if (loweredWord.size() > kLongestWord)
+    if (pronunciations.empty())
         return outcome;
-
-    qryRhymes.close();
-    qryRhymes.setStatement({"SELECT DISTINCT * FROM Rhymes WHERE Wordl = CAST(? AS VARCHAR(32765))"},
-                           {loweredWord});
-    qryRhymes.query();
-    if (qryRhymes.atEnd()) {
-        qryRhymes.close();
-        endSearchTransaction(qryRhymes);
-        return outcome;
-    }
     std::vector<std::string> keys;
-    for (; !qryRhymes.atEnd(); qryRhymes.next())
-        keys.push_back(lowerAscii(ExtractRhymeKey(qryRhymes.readText("ReversePhonemes"))));
+    for (const auto& pronunciation : pronunciations)
+        keys.push_back(lowerAscii(ExtractRhymeKey(pronunciation)));
+    if (listing)
+        listing->pronunciations = pronunciations;
 
     ResultPage page(settings.styleSheetName);
     page.begin();
@@ -232,6 +223,41 @@ SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord
         std::rethrow_exception(failure);
     outcome.pageWritten = true;
     return outcome;
+}
+
+}  // namespace
+
+SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord,
+                             const PageSettings& settings, const TextCollator& collator,
+                             const std::function<void()>& pump, RhymeListing* listing)
+{
+    const std::string loweredWord = lowerAscii(searchWord);
+    if (loweredWord.size() > kLongestWord)
+        return {};
+
+    qryRhymes.close();
+    qryRhymes.setStatement({"SELECT DISTINCT * FROM Rhymes WHERE Wordl = CAST(? AS VARCHAR(32765))"},
+                           {loweredWord});
+    qryRhymes.query();
+    if (qryRhymes.atEnd()) {
+        qryRhymes.close();
+        endSearchTransaction(qryRhymes);
+        return {};
+    }
+    std::vector<std::string> pronunciations;
+    for (; !qryRhymes.atEnd(); qryRhymes.next())
+        pronunciations.push_back(qryRhymes.readText("ReversePhonemes"));
+    return searchPronunciations(qryRhymes, searchWord, loweredWord, pronunciations, settings, collator, pump,
+                                listing);
+}
+
+SearchOutcome runRhymeSearchWithPronunciations(Statement& qryRhymes, const std::string& searchWord,
+                                               const std::vector<std::string>& reversePhonemes,
+                                               const PageSettings& settings, const TextCollator& collator,
+                                               const std::function<void()>& pump, RhymeListing* listing)
+{
+    return searchPronunciations(qryRhymes, searchWord, lowerAscii(searchWord), reversePhonemes, settings,
+                                collator, pump, listing);
 }
 
 std::string countText(int rowCount)

@@ -33,11 +33,17 @@ struct PageSettings {
 
 // What a search listed, for readers other than the page: the words of each
 // syllable group (group text as on the page) and the idioms, in page order.
+// The word's pronunciations are the ReversePhonemes the lookup read.
 struct RhymeListing {
+    struct Word {
+        std::string text;
+        std::int32_t frequency = 0;
+    };
     struct Group {
         std::string syllables;
-        std::vector<std::string> words;
+        std::vector<Word> words;
     };
+    std::vector<std::string> pronunciations;
     std::vector<Group> groups;
     std::vector<std::string> idioms;
 };
@@ -58,6 +64,15 @@ SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord
                              const PageSettings& settings, const TextCollator& collator,
                              const std::function<void()>& pump = {},
                              RhymeListing* listing = nullptr);
+
+// The same search for a word the dictionary does not hold, with the given
+// pronunciations (reversed phoneme texts) in place of the lookup's rows:
+// the page is always written. Without pronunciations nothing is searched.
+SearchOutcome runRhymeSearchWithPronunciations(Statement& qryRhymes, const std::string& searchWord,
+                                               const std::vector<std::string>& reversePhonemes,
+                                               const PageSettings& settings, const TextCollator& collator,
+                                               const std::function<void()>& pump = {},
+                                               RhymeListing* listing = nullptr);
 
 // "1 word found." or "N words found." (0 included).
 std::string countText(int rowCount);

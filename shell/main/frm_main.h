@@ -171,6 +171,7 @@ private:
     QMargins frameMargins() const;
     void setOuterSize(int width, int height);
     void fitFrameOnce();
+    void keepInsideWorkArea(QPoint topLeft, QSize outer);
 
     // History (frm_main_history.cpp).
     void applyAfterSearchRule();

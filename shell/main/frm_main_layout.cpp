@@ -146,6 +146,9 @@ void TfrmMain::createDialogs()
     dlgSave.enableSizing = true;
 }
 
+// The window's controls, placed by the pixel, draw in the 8-point window
+// font. The menu bar, like the menus, tooltips and dialogs, follows the
+// desktop's font, as menus have always been drawn in the system's menu font.
 void TfrmMain::applyWindowFont()
 {
     setFont(windowFont());
@@ -155,6 +158,7 @@ void TfrmMain::createMenus()
 {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setFont(QApplication::font(MainMenu1));
     setMenuBar(MainMenu1);
 
     mnuFile = MainMenu1->addMenu(QStringLiteral("&File"));

@@ -5,6 +5,7 @@
 #include "tests/data/dictionary_query.h"
 #include "data/dictionary_sources.h"
 #include "lookup/error.h"
+#include "lookup/near_rhyme.h"
 #include "data/phonemes.h"
 
 #include <gtest/gtest.h>
@@ -86,9 +87,10 @@ TEST_F(BuiltFixture, WritesOneRhymesRowPerPronunciation)
         {"o'clock", "o'clock", "K AA1 L K AH0", "2", "8"},
         {"rhyme", "rhyme", "M AY1 R", "1", "10"},
         {"time", "time", "M AY1 T", "1", "4"},
-        {"tomato", "tomato", "OW2 T AA1 M AH0 T", "3", "9"},
-        {"tomato", "tomato", "OW2 T EY1 M AH0 T", "3", "9"},
-        {"Zurich", "zurich", "K IH0 R UH1 Z", "2", "6"},  // frequency found in any letter case
+        // Stored for rhyming: the last stressed vowel as 1, IH0 after it as AH0.
+        {"tomato", "tomato", "OW1 T AA1 M AH0 T", "3", "9"},
+        {"tomato", "tomato", "OW1 T EY1 M AH0 T", "3", "9"},
+        {"Zurich", "zurich", "K AH0 R UH1 Z", "2", "6"},  // frequency found in any letter case
     };
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(s_summary.rhymeRows, expected.size());
@@ -116,12 +118,13 @@ TEST_F(BuiltFixture, HasTheIndexesTheSearchUses)
     DictionaryReader reader(file());
     const Rows indexes = reader.rows(
         "SELECT TRIM(RDB$RELATION_NAME) AS T, COALESCE(TRIM(s.RDB$FIELD_NAME), '') AS F,"
-        " COALESCE(CAST(RDB$EXPRESSION_SOURCE AS VARCHAR(200)), '') AS E"
+        " COALESCE(CAST(RDB$EXPRESSION_SOURCE AS VARCHAR(1000)), '') AS E"
         " FROM RDB$INDICES i LEFT JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME"
         " WHERE RDB$RELATION_NAME IN ('RHYMES', 'IDIOMS') ORDER BY 1, 2, 3",
         {"T", "F", "E"});
     const Rows expected = {
         {"IDIOMS", "", "(LOWER(RhymesWith))"},
+        {"RHYMES", "", "(" + nearRhymeKeyExpression() + ")"},
         {"RHYMES", "", "(LOWER(ReversePhonemes))"},
         {"RHYMES", "WORDL", ""},
     };
@@ -168,6 +171,41 @@ TEST(BuildDictionary, RemovesItsScratchFileWhenTheFinalMoveFails)
     }
     EXPECT_TRUE(fs::is_directory(output / "in the way"));
     EXPECT_FALSE(fs::exists(partialDictionaryPath(output)));
+}
+
+// Listed words without a pronunciation get one: by word formation from a
+// word that has one, by letter-to-sound otherwise; a word neither can sound
+// is reported and left out, and the idioms follow the words that got rows.
+TEST(BuildDictionary, PronouncesListedWordsTheDictionaryLacks)
+{
+    ScratchFolder folder;
+    const fs::path sources = folder / "sources";
+    fs::create_directories(sources);
+    test::writeFile(sources / "pronunciations.tsv",
+                    "bed\tB EH1 D\ncat\tK AE1 T\ntime\tT AY1 M\nover\tOW1 V ER0\n");
+    test::writeFile(sources / "frequency.tsv",
+                    "bedtime\t50\nbed\t10\ncat\t20\ncats\t35\ncwm\t70\nmongrel\t50\novertime\t-\ntime\t10\n");
+    test::writeFile(sources / "idioms.tsv", "fat cats\nwelsh cwm\n");
+    const fs::path output = folder / "Dictionary.fdb";
+    const BuildSummary summary = buildDictionary(sources, output);
+
+    DictionaryReader reader(output);
+    const Rows rows = reader.rows(
+        "SELECT Word, ReversePhonemes, SyllableCount, Frequency FROM Rhymes WHERE Word IN"
+        " ('bedtime', 'cats', 'mongrel', 'overtime', 'cwm') ORDER BY Word",
+        {"Word", "ReversePhonemes", "SyllableCount", "Frequency"});
+    const Rows expected = {
+        {"bedtime", "M AY1 T D EH1 B", "2", "5"},        // compound, second part's stress as the rhyme
+        {"cats", "S T AE1 K", "1", "3"},                 // -s after a voiceless stem
+        {"mongrel", "L AH0 R G NG AO1 M", "2", "5"},     // letter-to-sound
+        {"overtime", "M AY1 T ER0 V OW2", "3", "10"},    // over- prefix; a WordNet-only word is class 10
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(summary.derivedWords, 3u);
+    EXPECT_EQ(summary.guessedWords, 1u);
+    EXPECT_EQ(summary.unpronounced, std::vector<std::string>{"cwm"});
+    EXPECT_EQ(summary.rhymeRows, 8u);
+    EXPECT_EQ(reader.rows("SELECT Idiom FROM Idioms", {"Idiom"}), Rows{{"fat cats"}});
 }
 
 struct BadInput {
@@ -222,6 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"LatinAccent", "idioms.tsv", "big cat\nna\xC3\xAFve cat\n", 2, "no WIN1251 form"},  // no Latin accents
         BadInput{"UnknownSize", "frequency.tsv", "cat\t10\nhat\t45\n", 2, "\"45\" is not a SCOWL size"},
         BadInput{"SizeNotANumber", "frequency.tsv", "cat\tten\n", 1, "is not a SCOWL size"},
+        BadInput{"DashAndSize", "frequency.tsv", "cat\t-\nhat\t-10\n", 2, "is not a SCOWL size"},
         BadInput{"WordListedTwice", "frequency.tsv", "cat\t10\nCat\t20\n", 2, "listed twice"},
         BadInput{"IdiomWithTab", "idioms.tsv", "big cat\nbig\tcat\n", 2, "expected 1 tab-separated field, found 2"},
         BadInput{"IdiomLeadingBlank", "idioms.tsv", "big cat\n big cat\n", 2, "begins or ends with a blank"}),

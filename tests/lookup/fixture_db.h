@@ -4,6 +4,7 @@
 // temporary folder with the Rhymes and Idioms tables and the given rows.
 
 #include "lookup/database.h"
+#include "lookup/near_rhyme_search.h"
 #include "engine/engine_environment.h"
 
 #include <filesystem>
@@ -85,6 +86,8 @@ inline void createFixtureDatabase(const std::string& path, const std::vector<Rhy
     st.setStatement({"CREATE INDEX RhymesReverse ON Rhymes COMPUTED BY (LOWER(ReversePhonemes))"});
     st.run();
     st.setStatement({"CREATE INDEX IdiomsRhymesWith ON Idioms COMPUTED BY (LOWER(RhymesWith))"});
+    st.run();
+    st.setStatement(nearRhymeIndexStatement());
     st.run();
     tr.commit();
     for (const auto& row : rhymes) {

@@ -110,6 +110,7 @@ private slots:
     void placementComesBackOntoAScreen();
     void placementRules_data();
     void placementRules();
+    void storedSizeIsBoundedByTheDesktop();
     void bothProgramsShareOneDataFolder();
 };
 
@@ -177,22 +178,24 @@ void SettingsFaultsTest::placementComesBackOntoAScreen_data()
     const QRect screen = primaryGeometry();
     QTest::addColumn<QPoint>("stored");   // left, top
     QTest::addColumn<QSize>("size");      // width, height stored
-    QTest::addColumn<bool>("kept");       // the stored position is kept
-    QTest::newRow("far right and below") << QPoint(100000, 100000) << QSize(660, 400) << false;
-    QTest::newRow("a screen to the left, gone") << QPoint(-3000, 40) << QSize(660, 400) << false;
-    QTest::newRow("just past the right edge") << QPoint(screen.right() - 20, 40) << QSize(660, 400) << false;
-    QTest::newRow("the extremes") << QPoint(2147483647, -2147483647 - 1) << QSize(660, 400) << false;
-    QTest::newRow("absurd size") << QPoint(10, 10) << QSize(2147483647, 2147483647) << true;
-    QTest::newRow("partly left and above") << QPoint(-200, -100) << QSize(660, 400) << true;
+    QTest::addColumn<QString>("where");   // "kept", "centred" or "inside" (moved the least)
+    QTest::newRow("far right and below") << QPoint(100000, 100000) << QSize(660, 400) << "centred";
+    QTest::newRow("a screen to the left, gone") << QPoint(-3000, 40) << QSize(660, 400) << "centred";
+    QTest::newRow("just past the right edge") << QPoint(screen.right() - 20, 40) << QSize(660, 400)
+                                              << "centred";
+    QTest::newRow("the extremes") << QPoint(2147483647, -2147483647 - 1) << QSize(660, 400) << "centred";
+    QTest::newRow("absurd size") << QPoint(10, 10) << QSize(2147483647, 2147483647) << "inside";
+    QTest::newRow("partly left and above") << QPoint(-200, -100) << QSize(660, 400) << "inside";
     QTest::newRow("a strip at the right edge")
-        << QPoint(screen.right() - kMinimumVisibleWidth, 40) << QSize(660, 400) << true;
+        << QPoint(screen.right() - kMinimumVisibleWidth, 40) << QSize(660, 400) << "inside";
+    QTest::newRow("on the screen") << QPoint(20, 30) << QSize(660, 400) << "kept";
 }
 
 void SettingsFaultsTest::placementComesBackOntoAScreen()
 {
     QFETCH(QPoint, stored);
     QFETCH(QSize, size);
-    QFETCH(bool, kept);
+    QFETCH(QString, where);
     Setup setup;
     setup.writeSettings(QStringLiteral("[Form%20State]\nMain\\Left=%1\nMain\\Top=%2\n"
                                        "Main\\Width=%3\nMain\\Height=%4\n")
@@ -203,48 +206,81 @@ void SettingsFaultsTest::placementComesBackOntoAScreen()
                             .toLatin1());
     auto w = setup.window();
     const QRect outer = w->frameGeometry();
-    QVERIFY2(onPrimaryScreen(outer), "the window is off the screen");
     const QRect desktop = primaryGeometry();
-    QVERIFY(outer.width() <= desktop.width() && outer.height() <= desktop.height());
-    if (kept) {
+    QVERIFY2(desktop.contains(outer), "the window is not inside the screen");
+    if (where == "kept") {
         QCOMPARE(outer.topLeft(), stored);
-    } else {
+    } else if (where == "centred") {
         QCOMPARE(outer.left(), desktop.width() / 2 - outer.width() / 2);
         QCOMPARE(outer.top(), desktop.height() / 2 - outer.height() / 2);
+    } else {
+        QCOMPARE(outer.left(), std::clamp(stored.x(), 0, desktop.width() - outer.width()));
+        QCOMPARE(outer.top(), std::clamp(stored.y(), 0, desktop.height() - outer.height()));
     }
 }
 
 void SettingsFaultsTest::placementRules_data()
 {
-    // Two screens side by side, the primary on the right.
+    // Work areas, the primary first; the window's wanted corner and size;
+    // where it ends. The window is never smaller than 640 x 350.
+    QTest::addColumn<QList<QRect>>("areas");
     QTest::addColumn<QPoint>("topLeft");
     QTest::addColumn<QSize>("size");
-    QTest::addColumn<QPoint>("expected");
-    const QSize window(600, 400);
-    const QPoint centred(1024 + 1280 / 2 - 300, 1024 / 2 - 200);
-    QTest::newRow("on the primary") << QPoint(1100, 50) << window << QPoint(1100, 50);
-    QTest::newRow("on the other screen") << QPoint(10, 10) << window << QPoint(10, 10);
-    QTest::newRow("across both") << QPoint(800, 10) << window << QPoint(800, 10);
-    QTest::newRow("below the shorter screen") << QPoint(10, 800) << window << centred;
-    QTest::newRow("left of all screens") << QPoint(-700, 10) << window << centred;
-    QTest::newRow("99 pixels showing") << QPoint(1024 + 1280 - 99, 10) << window << centred;
-    QTest::newRow("100 pixels showing") << QPoint(1024 + 1280 - 100, 10) << window
-                                        << QPoint(1024 + 1280 - 100, 10);
-    QTest::newRow("a small window, all of it showing") << QPoint(1024 + 1280 - 40, 10) << QSize(40, 30)
-                                                       << QPoint(1024 + 1280 - 40, 10);
-    QTest::newRow("the 32-bit corner") << QPoint(2147483647, 2147483647) << window << centred;
+    QTest::addColumn<QRect>("expected");
+    // Two screens side by side, the primary on the right with a 28-pixel
+    // panel along its top.
+    const QRect primary(1024, 28, 1280, 996);
+    const QList<QRect> two{primary, QRect(0, 0, 1024, 768)};
+    const QSize window(660, 400);
+    const QRect centred(1024 + 640 - 330, 28 + 498 - 200, 660, 400);
+    QTest::newRow("on the primary") << two << QPoint(1100, 50) << window << QRect(1100, 50, 660, 400);
+    QTest::newRow("on the other screen") << two << QPoint(10, 10) << window << QRect(10, 10, 660, 400);
+    QTest::newRow("mostly on the primary") << two << QPoint(800, 40) << window << QRect(1024, 40, 660, 400);
+    QTest::newRow("mostly on the other") << two << QPoint(500, 40) << window << QRect(364, 40, 660, 400);
+    QTest::newRow("under the panel") << two << QPoint(1100, 0) << window << QRect(1100, 28, 660, 400);
+    QTest::newRow("below the shorter screen") << two << QPoint(10, 800) << window << centred;
+    QTest::newRow("left of all screens") << two << QPoint(-700, 10) << window << centred;
+    QTest::newRow("99 pixels showing") << two << QPoint(2304 - 99, 40) << window << centred;
+    QTest::newRow("100 pixels showing") << two << QPoint(2304 - 100, 40) << window
+                                        << QRect(2304 - 660, 40, 660, 400);
+    QTest::newRow("the 32-bit corner") << two << QPoint(2147483647, 2147483647) << window << centred;
+    QTest::newRow("taller than the work area") << two << QPoint(1100, 10) << QSize(660, 1024)
+                                               << QRect(1100, 28, 660, 996);
+    QTest::newRow("below the minimum") << two << QPoint(1100, 50) << QSize(100, 100)
+                                       << QRect(1100, 50, 640, 350);
+    // Placements stored at 1x, restored at a larger scale: a 1280 x 1024
+    // screen is 731 x 585 at 1.75x and 640 x 512 at 2x.
+    QTest::newRow("1.75x, stored at 1x") << QList<QRect>{QRect(0, 0, 731, 585)} << QPoint(562, 277)
+                                         << QSize(1116, 998) << QRect(0, 0, 731, 585);
+    QTest::newRow("2x, the initial window centred")
+        << QList<QRect>{QRect(0, 0, 640, 512)} << QPoint(320 - 326, 256 - 385) << QSize(652, 770)
+        << QRect(0, 0, 640, 512);
+    QTest::newRow("2x, less room than the minimum")
+        << QList<QRect>{QRect(0, 24, 600, 300)} << QPoint(-50, 200) << QSize(652, 770)
+        << QRect(0, 24, 640, 350);
+    // A laptop: 1366 x 768 with a 40-pixel panel along the bottom.
+    QTest::newRow("laptop, the initial window centred")
+        << QList<QRect>{QRect(0, 0, 1366, 728)} << QPoint(683 - 326, 384 - 385) << QSize(652, 770)
+        << QRect(357, 0, 652, 728);
+    QTest::newRow("laptop, partly left and above")
+        << QList<QRect>{QRect(0, 0, 1366, 728)} << QPoint(-35, -20) << QSize(700, 500)
+        << QRect(0, 0, 700, 500);
 }
 
 void SettingsFaultsTest::placementRules()
 {
+    QFETCH(QList<QRect>, areas);
     QFETCH(QPoint, topLeft);
     QFETCH(QSize, size);
-    QFETCH(QPoint, expected);
-    const QRect left(0, 0, 1024, 768);
-    const QRect primary(1024, 0, 1280, 1024);
-    QCOMPARE(placementOnScreens(topLeft, size, {left, primary}, primary), expected);
-    QCOMPARE(boundedOuterSize({4000, 9000}, left.united(primary)), QSize(2304, 1024));
-    QCOMPARE(boundedOuterSize({-1, 500}, left.united(primary)), QSize(-1, 500));
+    QFETCH(QRect, expected);
+    QCOMPARE(placementOnScreens(topLeft, size, areas, areas.front(), QSize(640, 350)), expected);
+}
+
+void SettingsFaultsTest::storedSizeIsBoundedByTheDesktop()
+{
+    const QRect desktop = QRect(0, 0, 1024, 768).united(QRect(1024, 0, 1280, 1024));
+    QCOMPARE(boundedOuterSize({4000, 9000}, desktop), QSize(2304, 1024));
+    QCOMPARE(boundedOuterSize({-1, 500}, desktop), QSize(-1, 500));
 }
 
 void SettingsFaultsTest::bothProgramsShareOneDataFolder()

@@ -28,6 +28,7 @@ private slots:
     void controlsHaveTheirNamesAndPlaces();
     void menusHaveTheirCaptionsAndShortcuts_data();
     void menusHaveTheirCaptionsAndShortcuts();
+    void fontsFollowOneRule();
     void searchButtonFollowsTheWordBox_data();
     void searchButtonFollowsTheWordBox();
     void enterWithAnEmptyBoxDoesNothing();
@@ -149,6 +150,30 @@ void MainWindowTest::menusHaveTheirCaptionsAndShortcuts()
     // The highlight option is checkable; the Contents item shows the book.
     QVERIFY(w.mnuOptionsHighlight->isCheckable());
     QVERIFY(!w.mnuHelpContent->icon().isNull());
+}
+
+void MainWindowTest::fontsFollowOneRule()
+{
+    // A desktop with a 14-point font: the controls placed by the pixel stay
+    // at 8 points; the menu bar and its menus alike follow the desktop.
+    const QFont desktop = QApplication::font();
+    QFont large = desktop;
+    large.setPointSize(14);
+    QApplication::setFont(large);
+    {
+        ReadyWindow ready;
+        TfrmMain& w = *ready.window;
+        for (QWidget* fixed : {static_cast<QWidget*>(w.lblWordToFind), static_cast<QWidget*>(w.txtWordToFind),
+                               static_cast<QWidget*>(w.btnSearch), static_cast<QWidget*>(w.sbStatus)})
+            QCOMPARE(fixed->font().pointSize(), 8);
+        QCOMPARE(w.MainMenu1->font().pointSize(), 14);
+        for (QMenu* menu : {w.mnuFile, w.mnuOptions, w.mnuHelp})
+            QCOMPARE(menu->font().pointSize(), 14);
+        // The label is never cut off.
+        QVERIFY(w.lblWordToFind->width() >= w.lblWordToFind->sizeHint().width());
+        QVERIFY(w.lblWordToFind->height() >= w.lblWordToFind->fontMetrics().height());
+    }
+    QApplication::setFont(desktop);
 }
 
 void MainWindowTest::searchButtonFollowsTheWordBox_data()

@@ -160,7 +160,10 @@ void SettingsTest::placementRestore_data()
     QTest::addColumn<QString>("height");
     QTest::addColumn<QRect>("expected");
     QTest::newRow("all stored") << "40" << "30" << "700" << "500" << QRect(30, 40, 700, 500);
-    QTest::newRow("negative corner") << "-20" << "-35" << "700" << "500" << QRect(-35, -20, 700, 500);
+    // Partly off the screen: moved the least that brings it inside.
+    QTest::newRow("negative corner") << "-20" << "-35" << "700" << "500" << QRect(0, 0, 700, 500);
+    QTest::newRow("past the bottom right") << "900" << "1000" << "700" << "500" << QRect(580, 524, 700, 500);
+    QTest::newRow("larger than the screen") << "10" << "10" << "1500" << "1100" << QRect(0, 0, 1280, 1024);
     QTest::newRow("top stored, left absent") << "40" << "" << "700" << "500" << QRect(-1, 40, 700, 500);
     QTest::newRow("top -9999") << "-9999" << "30" << "700" << "500" << QRect(30, -1, 700, 500);
     QTest::newRow("top not a number") << "high" << "30" << "700" << "455" << QRect(30, -1, 700, 455);
@@ -230,10 +233,10 @@ void SettingsTest::closeStoresThePlacement()
     QCOMPARE(storedValue(ready.folder, "Form State/Main/Height"), QString::number(outer.height()));
     QVERIFY(outer.top() < 0 && outer.left() < 0);
 
-    // The next start restores it.
+    // The next start restores it, moved onto the screen.
     WindowDoubles doubles;
     TfrmMain next(testEnvironment(ready.folder, doubles));
-    QCOMPARE(next.frameGeometry(), outer);
+    QCOMPARE(next.frameGeometry(), QRect(QPoint(0, 0), outer.size()));
 }
 
 void SettingsTest::closingMaximizedKeepsTheOlderRectangle()

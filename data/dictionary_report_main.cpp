@@ -16,7 +16,7 @@
 
 #include "data/dictionary_rows.h"
 #include "data/dictionary_sources.h"
-#include "data/rhyme_form.h"
+#include "lookup/rhyme_form.h"
 #include "data/word_pronouncer.h"
 #include "lookup/text8.h"
 

@@ -1,7 +1,8 @@
 #include "data/dictionary_rows.h"
 
 #include "data/phonemes.h"
-#include "data/rhyme_form.h"
+#include "lookup/rhyme_form.h"
+#include "lookup/rhyme_key.h"
 #include "data/word_pronouncer.h"
 #include "lookup/text8.h"
 
@@ -17,7 +18,7 @@ RhymeRow rhymeRow(std::string word, std::string_view phonemes, const DictionaryS
     RhymeRow row;
     row.wordl = lowerAscii(word);
     row.word = std::move(word);
-    row.reversePhonemes = reversePhonemes(storedRhymeForm(phonemes));
+    row.reversePhonemes = reverseSymbolOrder(storedRhymeForm(phonemes));
     row.syllableCount = countSyllables(phonemes);
     const auto frequency = sources.frequencyClasses.find(row.wordl);
     row.frequency = frequency == sources.frequencyClasses.end() ? 10 : frequency->second;

@@ -1,4 +1,4 @@
-#include "data/rhyme_form.h"
+#include "lookup/rhyme_form.h"
 
 #include <vector>
 

@@ -6,7 +6,9 @@
 // read-only dictionary is searched through the user's copy for root too,
 // who passes every access check but whose write the engine still refuses.
 
-#include "tests/reliability/dictionary_search.h"
+#include "tests/kit/dictionary_search.h"
+#include "tests/kit/files.h"
+#include "tests/kit/normal_user.h"
 #include "tests/reliability/program_copy.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace sonorix::testing;
 namespace fs = std::filesystem;
@@ -23,6 +26,24 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kCompanion = std::string(SONORIX_PROGRAM_DIR) + "/sonorix-rhyme";
+
+// `command` to its end, as `user` when given, with `environment` over the
+// usual one of a freshly started program.
+ChildResult runProgram(std::vector<std::string> command, const fs::path& output,
+                       ChildEnvironment environment, const NormalUser* user = nullptr,
+                       std::chrono::milliseconds limit = std::chrono::seconds(60))
+{
+    if (user)
+        for (auto& [name, value] : user->environment())
+            environment.try_emplace(name, value);
+    // The child's description, of the type the test kit gives it.
+    auto child = [&] {
+        return decltype(user->as({})){.command = std::move(command),
+                                      .environment = freshProgramEnvironment(environment),
+                                      .outputFile = output};
+    }();
+    return runChild(user ? user->as(std::move(child)) : std::move(child), limit);
+}
 
 }  // namespace
 
@@ -51,9 +72,9 @@ TEST(DictionaryNames, PipesLinkLoopsAndFoldersAreRefusedAtOnce)
         const fs::path name = program.folder / "Picked.fdb";
         c.make(name);
 
-        const ChildOutput rhyme = runChild({kCompanion, "--db", name.string(), "time"},
-                                           program.output("rhyme"), {{"HOME", program.home.string()}},
-                                           std::chrono::seconds(20));
+        const ChildResult rhyme = runProgram({kCompanion, "--db", name.string(), "time"},
+                                             program.output("rhyme"), {{"HOME", program.home.string()}},
+                                             nullptr, std::chrono::seconds(20));
         EXPECT_FALSE(rhyme.timedOut) << "the companion hung";
         EXPECT_EQ(rhyme.exitCode, 2) << rhyme.text();
         EXPECT_EQ(rhyme.text(),
@@ -62,13 +83,13 @@ TEST(DictionaryNames, PipesLinkLoopsAndFoldersAreRefusedAtOnce)
         // No dictionary where the window looks first: it asks, and is given
         // the name.
         fs::remove(program.dictionary);
-        const ChildOutput window = runChild(
+        const ChildResult window = runProgram(
             [&] {
                 auto command = program.probe({"show"});
                 command.insert(command.begin() + 1, {"--open", name.string()});
                 return command;
             }(),
-            program.output("window"), {{"HOME", program.home.string()}}, std::chrono::seconds(40));
+            program.output("window"), {{"HOME", program.home.string()}}, nullptr, std::chrono::seconds(40));
         EXPECT_FALSE(window.timedOut) << "the window hung";
         EXPECT_EQ(window.exitCode, 0) << window.text();
         EXPECT_EQ(window.first("event: message: "), "Error: Unable to open file " + name.string());
@@ -82,13 +103,13 @@ TEST(DictionaryNames, ReadOnlyDictionaryIsCopiedForRootToo)
         GTEST_SKIP() << "only root passes every access check";
     ProgramCopy program;
     ASSERT_EQ(::chmod(program.dictionary.c_str(), 0444), 0);
-    const std::string original = fileBytes(program.dictionary);
-    const ChildOutput rhyme =
-        runChild({kCompanion, "--db", program.dictionary.string(), "time"}, program.output("rhyme"),
-                 {{"HOME", program.home.string()}, {"XDG_DATA_HOME", ""}});
+    const std::string original = readFile(program.dictionary);
+    const ChildResult rhyme =
+        runProgram({kCompanion, "--db", program.dictionary.string(), "time"}, program.output("rhyme"),
+                   {{"HOME", program.home.string()}, {"XDG_DATA_HOME", ""}});
     EXPECT_EQ(rhyme.exitCode, 0) << rhyme.text();
-    EXPECT_EQ(rhyme.lines.at(0), "Rhymes for \"time\": " + std::to_string(referenceCount("time"))
+    EXPECT_EQ(rhyme.lines().at(0), "Rhymes for \"time\": " + std::to_string(referenceCount("time"))
                                      + " words found.");
-    EXPECT_TRUE(fileBytes(program.dictionary) == original) << "the read-only original was changed";
+    EXPECT_TRUE(readFile(program.dictionary) == original) << "the read-only original was changed";
     EXPECT_FALSE(fs::is_empty(program.home / ".local" / "share" / "Bluefinch" / "Sonorix FREE" / "Bd"));
 }

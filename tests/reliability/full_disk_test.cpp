@@ -5,10 +5,11 @@
 // messages name the file or folder and the cause, no process dies of a
 // signal, and nothing half-written is left behind.
 
-#include "tests/reliability/dictionary_search.h"
-#include "tests/reliability/normal_user.h"
+#include "tests/kit/dictionary_search.h"
+#include "tests/kit/files.h"
+#include "tests/kit/normal_user.h"
 #include "tests/reliability/program_copy.h"
-#include "tests/reliability/small_file_system.h"
+#include "tests/kit/small_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,24 @@ std::vector<std::string> namesIn(const fs::path& folder)
     return names;
 }
 
+// `command` to its end, as `user` when given, with `environment` over the
+// usual one of a freshly started program.
+ChildResult runProgram(std::vector<std::string> command, const fs::path& output,
+                       ChildEnvironment environment, const NormalUser* user = nullptr,
+                       std::chrono::milliseconds limit = std::chrono::seconds(60))
+{
+    if (user)
+        for (auto& [name, value] : user->environment())
+            environment.try_emplace(name, value);
+    // The child's description, of the type the test kit gives it.
+    auto child = [&] {
+        return decltype(user->as({})){.command = std::move(command),
+                                      .environment = freshProgramEnvironment(environment),
+                                      .outputFile = output};
+    }();
+    return runChild(user ? user->as(std::move(child)) : std::move(child), limit);
+}
+
 bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
@@ -53,23 +72,23 @@ TEST(FullDisk, SavedPageAndPageFileKeepTheirOldContent)
     const fs::path saved = disk.path() / "saved.html";
     const fs::path page = disk.path() / "page.html";
     const std::string oldPage(20000, 'o');
-    writeBytes(saved, oldPage);
-    writeBytes(page, oldPage);
+    writeFile(saved, oldPage);
+    writeFile(page, oldPage);
     disk.fill();
 
-    const ChildOutput window = program.run("save", {"search", "time", "save", saved.string()});
+    const ChildResult window = program.run("save", {"search", "time", "save", saved.string()});
     EXPECT_EQ(window.exitCode, 0) << window.text();
     EXPECT_EQ(window.first("event: error: "),
               "Cannot write file \"" + saved.string() + "\": " + kFull + ".");
-    EXPECT_TRUE(fileBytes(saved) == oldPage) << "the saved page was cut";
+    EXPECT_TRUE(readFile(saved) == oldPage) << "the saved page was cut";
 
-    const ChildOutput rhyme = runChild(
+    const ChildResult rhyme = runProgram(
         {kCompanion, "--db", program.dictionary.string(), "--page", page.string(), "time"},
         program.output("rhyme"), {{"HOME", program.home.string()}});
     EXPECT_EQ(rhyme.exitCode, 2) << rhyme.text();
     EXPECT_TRUE(contains(rhyme.text(), "Cannot write file \"" + page.string() + "\": " + kFull))
         << rhyme.text();
-    EXPECT_TRUE(fileBytes(page) == oldPage) << "the page file was cut";
+    EXPECT_TRUE(readFile(page) == oldPage) << "the page file was cut";
     EXPECT_EQ(namesIn(disk.path()), (std::vector<std::string>{".filler", "page.html", "saved.html"}));
 }
 
@@ -87,15 +106,15 @@ TEST(FullDisk, FullCacheFolderMovesTheEngineFilesAndSaysWhere)
     const std::string notice = "The cache folder \"" + (cache.path() / "sonorix").string()
                                + "\" (0 kB free) has no room for the database engine's lock files";
 
-    const ChildOutput rhyme = runChild({kCompanion, "--db", program.dictionary.string(), "time"},
-                                       program.output("rhyme"), environment);
+    const ChildResult rhyme = runProgram({kCompanion, "--db", program.dictionary.string(), "time"},
+                                         program.output("rhyme"), environment);
     EXPECT_EQ(rhyme.exitCode, 0) << rhyme.text();
     EXPECT_TRUE(contains(rhyme.text(), notice)) << rhyme.text();
     EXPECT_TRUE(contains(rhyme.text(), "\"" + (program.home / ".cache" / "sonorix").string() + "\" instead"))
         << rhyme.text();
 
-    const ChildOutput window =
-        runChild(program.probe({"search", "time"}), program.output("window"), environment);
+    const ChildResult window =
+        runProgram(program.probe({"search", "time"}), program.output("window"), environment);
     EXPECT_EQ(window.exitCode, 0) << window.text();
     EXPECT_TRUE(contains(window.first("event: error: "), notice)) << window.text();
     EXPECT_EQ(window.first("status: "), statusLine("time", referenceCount("time")));
@@ -117,12 +136,12 @@ TEST(FullDisk, FullDataFolderNamesTheCopyAndTheCause)
     ChildEnvironment environment = user.environment();
     environment["XDG_DATA_HOME"] = data.path().string();
     const auto rhyme = [&](const std::string& name) {
-        return runChild(user.command({kCompanion, "--db", program.dictionary.string(), "time"}),
-                        program.output(name), environment);
+        return runProgram({kCompanion, "--db", program.dictionary.string(), "time"},
+                          program.output(name), environment, &user);
     };
 
     data.fill(1 << 20);
-    const ChildOutput full = rhyme("full");
+    const ChildResult full = rhyme("full");
     EXPECT_EQ(full.exitCode, 2) << full.text();
     EXPECT_TRUE(contains(full.text(), "its private copy could not be made in \"" + copies.string() + "\""))
         << full.text();
@@ -139,9 +158,9 @@ TEST(FullDisk, FullDataFolderNamesTheCopyAndTheCause)
     const std::string pid = std::to_string(gone);
     for (const std::string& name : {".SonorixFREE-0.fdb.partial-" + pid + "-abc123",
                                     "SonorixFREE-0.fdb.partial-" + pid})
-        writeBytes(copies / name, std::string(1 << 20, 'p'));
+        writeFile(copies / name, std::string(1 << 20, 'p'));
     user.give(copies);
-    const ChildOutput roomy = rhyme("roomy");
+    const ChildResult roomy = rhyme("roomy");
     EXPECT_EQ(roomy.exitCode, 0) << roomy.text();
     const auto left = namesIn(copies);
     ASSERT_EQ(left.size(), 2u) << ::testing::PrintToString(left);

@@ -43,7 +43,7 @@ BuildSummary buildDictionary(const fs::path& sourceFolder, const fs::path& outpu
         fs::remove(partial, ec);
         throw Error("Cannot move the new dictionary to " + target.string() + ": " + ec.message());
     }
-    return {rows.rhymes.size(), rows.idioms.size()};
+    return {rows.rhymes.size(), rows.idioms.size(), rows.derivedWords, rows.guessedWords, rows.unpronounced};
 }
 
 }  // namespace sonorix

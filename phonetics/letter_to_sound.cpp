@@ -7,6 +7,7 @@ extern "C" {
 cst_lexicon* cmu_lex_init(void);
 }
 
+#include <algorithm>
 #include <cctype>
 #include <mutex>
 
@@ -96,8 +97,14 @@ std::vector<std::string> guessPronunciations(std::string_view word, GuessFrom fr
         vowel = vowel || isVowelPhone(symbol);
         stressed = stressed || (isVowelPhone(symbol) && symbol.back() != '0');
     }
-    if (!vowel)
-        return {};
+    // The rules sometimes sound "ir", "er" and "ur" as a bare R ("whirred"
+    // W R D, "erg" R G): the first such R is the vowel ER.
+    if (!vowel) {
+        const auto r = std::find(symbols.begin(), symbols.end(), "R");
+        if (r == symbols.end())
+            return {};
+        *r = "ER0";
+    }
     std::string pronunciation;
     for (std::string& symbol : symbols) {
         if (!stressed && isVowelPhone(symbol)) {

@@ -28,7 +28,8 @@ enum class GuessFrom {
 // when it cannot pronounce the word: the word is empty, holds anything but
 // the letters A-Z in either case, apostrophes and hyphens (hyphens join
 // parts that are each pronounced; a part without a letter is no word), or
-// the engine finds no vowel in it ("brrr", "qwxz").
+// the engine finds no vowel in it ("qwxz", "hmm"). When the engine's only
+// hint of a vowel is an R ("whirred" W R D), that R is the vowel ER.
 std::vector<std::string> guessPronunciations(std::string_view word,
                                              GuessFrom from = GuessFrom::LexiconThenRules);
 

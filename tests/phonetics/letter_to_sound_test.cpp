@@ -31,6 +31,7 @@ TEST(LetterToSound, GivesArpabetWithStress)
         {"whimpered", "W IH1 M P ER0 D"},
         {"drive-by", "D R AY1 V B AY1"},          // parts joined
         {"xyzzy", "Z IH1 Z IY0"},                 // no stress from the engine: the first vowel
+        {"whirred", "W ER1 D"},                   // a bare R from the engine is the vowel
     };
     for (const auto& [word, expected] : cases)
         for (GuessFrom from : {GuessFrom::LexiconThenRules, GuessFrom::RulesOnly})
@@ -50,7 +51,7 @@ TEST(LetterToSound, EveryGuessIsWellFormed)
 
 TEST(LetterToSound, WordsItCannotSoundGiveNothing)
 {
-    for (const char* word : {"", "-", "'", "brrr", "hmm", "qwxz", "x-", "-x", "a--b", "co.", "v.a.", "r2d2", "caf\xc3\xa9", "caf\xe9",
+    for (const char* word : {"", "-", "'", "hmm", "qwxz", "x-", "-x", "a--b", "co.", "v.a.", "r2d2", "caf\xc3\xa9", "caf\xe9",
                              "two words", "tab\tword", "x-"})
         EXPECT_TRUE(guessPronunciations(word).empty()) << word << ": " << only(guessPronunciations(word));
 }

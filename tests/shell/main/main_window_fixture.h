@@ -5,7 +5,8 @@
 // real dictionary file, and a window built on all of them.
 
 #include "shell/main/frm_main.h"
-#include "tests/lookup/fixture_db.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
 #include "platform/html_help.h"
 #include "platform/shell_open.h"
 #include "shell/main/user_dialogs.h"

@@ -2,7 +2,8 @@
 #
 #   sonorix_add_test(<name>
 #       [SOURCES <file>...]          default: <name>.cpp
-#       [LIBRARIES <target>...]      linked privately
+#       [LIBRARIES <target>...]      linked privately, beside the test kit
+#                                    (tests/kit, linked always)
 #       [DEFINITIONS <NAME=value>...]
 #       [DEPENDS <target>...]        built before the test
 #       [LABELS <label>...]          see CONTRIBUTING.md for the labels
@@ -29,7 +30,7 @@ function(sonorix_add_test name)
         set(ARG_SOURCES ${name}.cpp)
     endif()
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} sonorix_test_kit)
     if(ARG_DEFINITIONS)
         target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
     endif()

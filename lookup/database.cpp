@@ -1,6 +1,7 @@
 #include "lookup/database.h"
 
 #include "engine/database_file_check.h"
+#include "engine/engine_environment.h"
 #include "engine/engine_file_guard.h"
 #include "lookup/error.h"
 #include "platform/database_name.h"
@@ -154,8 +155,11 @@ void Database::open()
         return;
     if (m_impl->name.empty())
         throw Error("No database name is set");
-    if (!isServerDatabaseName(m_impl->name))
+    if (!isServerDatabaseName(m_impl->name)) {
+        checkEngineFolder();
+        checkDatabaseFileKind(m_impl->name);
         checkDatabaseFileIsWhole(m_impl->name);
+    }
     if (!m_impl->refusedLogin.empty() && m_impl->refusedLogin == m_impl->loginKey())
         throw Error(m_impl->refusedMessage);
     const std::string dpb = m_impl->connectionBlock(false, {}, 0);
@@ -179,6 +183,8 @@ void Database::open()
     }
     m_impl->handle = handle;
     m_impl->refusedLogin.clear();
+    if (!isServerDatabaseName(m_impl->name))
+        reserveEngineFiles();
     m_impl->readDialect();
 }
 

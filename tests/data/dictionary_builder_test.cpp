@@ -2,7 +2,9 @@
 // writes, and how it refuses bad input without leaving a file behind.
 
 #include "data/dictionary_builder.h"
-#include "tests/data/dictionary_query.h"
+#include "tests/kit/dictionary_reader.h"
+#include "tests/kit/files.h"
+#include "tests/kit/temp_folder.h"
 #include "data/dictionary_sources.h"
 #include "lookup/error.h"
 #include "lookup/near_rhyme.h"
@@ -18,19 +20,14 @@ namespace sonorix {
 namespace {
 
 namespace fs = std::filesystem;
-using test::DictionaryReader;
-using test::ScratchFolder;
+using testing::DictionaryReader;
+using testing::TempFolder;
 using Rows = std::vector<std::vector<std::string>>;
 
 const fs::path kFixture = SONORIX_DATA_FIXTURE_DIR;
 
-std::string readWhole(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::readFile;
+using testing::writeFile;
 
 TEST(FrequencyClassOfSize, MapsEveryScowlSizeAndNothingElse)
 {
@@ -57,7 +54,7 @@ class BuiltFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_folder = new ScratchFolder;
+        s_folder = new TempFolder;
         s_summary = buildDictionary(kFixture, *s_folder / "Bd" / "Fixture.fdb");
     }
     static void TearDownTestSuite()
@@ -67,10 +64,10 @@ protected:
     }
     static fs::path file() { return *s_folder / "Bd" / "Fixture.fdb"; }
 
-    static ScratchFolder* s_folder;
+    static TempFolder* s_folder;
     static BuildSummary s_summary;
 };
-ScratchFolder* BuiltFixture::s_folder = nullptr;
+TempFolder* BuiltFixture::s_folder = nullptr;
 BuildSummary BuiltFixture::s_summary;
 
 TEST_F(BuiltFixture, WritesOneRhymesRowPerPronunciation)
@@ -150,9 +147,9 @@ TEST_F(BuiltFixture, LeavesNoScratchFileAndReplacesAStaleOne)
 {
     EXPECT_FALSE(fs::exists(partialDictionaryPath(file())));
 
-    ScratchFolder folder;
+    TempFolder folder;
     const fs::path output = folder / "Again.fdb";
-    test::writeFile(partialDictionaryPath(output), "left by a killed build");
+    testing::writeFile(partialDictionaryPath(output), "left by a killed build");
     buildDictionary(kFixture, output);
     EXPECT_FALSE(fs::exists(partialDictionaryPath(output)));
     DictionaryReader reader(output);
@@ -161,7 +158,7 @@ TEST_F(BuiltFixture, LeavesNoScratchFileAndReplacesAStaleOne)
 
 TEST(BuildDictionary, RemovesItsScratchFileWhenTheFinalMoveFails)
 {
-    ScratchFolder folder;
+    TempFolder folder;
     const fs::path output = folder / "Dictionary.fdb";
     fs::create_directories(output / "in the way");  // a folder with content cannot be replaced
     try {
@@ -179,14 +176,14 @@ TEST(BuildDictionary, RemovesItsScratchFileWhenTheFinalMoveFails)
 // is reported and left out, and the idioms follow the words that got rows.
 TEST(BuildDictionary, PronouncesListedWordsTheDictionaryLacks)
 {
-    ScratchFolder folder;
+    TempFolder folder;
     const fs::path sources = folder / "sources";
     fs::create_directories(sources);
-    test::writeFile(sources / "pronunciations.tsv",
+    testing::writeFile(sources / "pronunciations.tsv",
                     "bed\tB EH1 D\ncat\tK AE1 T\ntime\tT AY1 M\nover\tOW1 V ER0\n");
-    test::writeFile(sources / "frequency.tsv",
+    testing::writeFile(sources / "frequency.tsv",
                     "bedtime\t50\nbed\t10\ncat\t20\ncats\t35\ncwm\t70\nmongrel\t50\novertime\t-\ntime\t10\n");
-    test::writeFile(sources / "idioms.tsv", "fat cats\nwelsh cwm\n");
+    testing::writeFile(sources / "idioms.tsv", "fat cats\nwelsh cwm\n");
     const fs::path output = folder / "Dictionary.fdb";
     const BuildSummary summary = buildDictionary(sources, output);
 
@@ -222,14 +219,14 @@ class MalformedSource : public ::testing::TestWithParam<BadInput> {};
 TEST_P(MalformedSource, FailsNamingFileAndLineAndKeepsTheOldDictionary)
 {
     const BadInput& bad = GetParam();
-    ScratchFolder folder;
+    TempFolder folder;
     const fs::path sources = folder / "sources";
     fs::create_directories(sources);
     for (const char* name : {"pronunciations.tsv", "frequency.tsv", "idioms.tsv"})
         fs::copy_file(kFixture / name, sources / name);
-    test::writeFile(sources / bad.file, bad.text);
+    testing::writeFile(sources / bad.file, bad.text);
     const fs::path output = folder / "Dictionary.fdb";
-    test::writeFile(output, "the dictionary of the last good build");
+    testing::writeFile(output, "the dictionary of the last good build");
 
     try {
         buildDictionary(sources, output);
@@ -240,7 +237,7 @@ TEST_P(MalformedSource, FailsNamingFileAndLineAndKeepsTheOldDictionary)
         EXPECT_EQ(message.rfind(place, 0), 0u) << message;
         EXPECT_NE(message.find(bad.problem), std::string::npos) << message;
     }
-    EXPECT_EQ(readWhole(output), "the dictionary of the last good build");
+    EXPECT_EQ(readFile(output), "the dictionary of the last good build");
     EXPECT_FALSE(fs::exists(partialDictionaryPath(output)));
 }
 
@@ -269,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BuildDictionary, NamesAMissingSourceFile)
 {
-    ScratchFolder folder;
+    TempFolder folder;
     try {
         buildDictionary(folder.path(), folder / "Dictionary.fdb");
         FAIL() << "no error for an empty source folder";

@@ -1,7 +1,9 @@
 // Sanity of the dictionary the build puts into the program folder: its size,
 // its invariants, and that everyday words rhyme.
 
-#include "tests/data/dictionary_query.h"
+#include "tests/kit/dictionary_reader.h"
+#include "tests/kit/files.h"
+#include "tests/kit/temp_folder.h"
 #include "lookup/rhyme_key.h"
 #include "lookup/text8.h"
 
@@ -16,7 +18,7 @@ const std::filesystem::path kDictionary = SONORIX_DICTIONARY_FILE;
 
 class Dictionary : public ::testing::Test {
 protected:
-    test::DictionaryReader m_reader{kDictionary};
+    testing::DictionaryReader m_reader{kDictionary};
 
     int count(const std::string& where, std::vector<std::string> values = {})
     {

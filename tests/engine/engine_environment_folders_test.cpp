@@ -3,14 +3,14 @@
 
 #include "engine/engine_folders.h"
 #include "engine/engine_root.h"
-#include "tests/lookup/fixture_db.h"
+#include "tests/kit/files.h"
+#include "tests/kit/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -34,18 +34,6 @@ mode_t modeOf(const fs::path& path)
     return info.st_mode & 07777;
 }
 
-std::string contentOf(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // A folder that belongs to someone else: as root one is made and given away;
 // otherwise the root folder, which is root's.
@@ -156,11 +144,11 @@ protected:
     {
         fs::create_directories(system / "intl");
         fs::create_directories(system / "plugins");
-        writeFile(system / "firebird.conf", "ServerMode = Super\n");
-        writeFile(system / "plugins.conf", "Plugin = UDR {}\n");
-        writeFile(system / "firebird.msg", "messages");
-        writeFile(system / "intl" / "libfbintl.so", "module one");
-        writeFile(system / "intl" / "fbintl.conf", "intl_module = fbintl {}\n");
+        testing::writeFile(system / "firebird.conf", "ServerMode = Super\n");
+        testing::writeFile(system / "plugins.conf", "Plugin = UDR {}\n");
+        testing::writeFile(system / "firebird.msg", "messages");
+        testing::writeFile(system / "intl" / "libfbintl.so", "module one");
+        testing::writeFile(system / "intl" / "fbintl.conf", "intl_module = fbintl {}\n");
     }
 
     TempFolder folder;
@@ -173,7 +161,7 @@ TEST_F(EngineRoot, PutsOurModeAheadOfTheSystemConfiguration)
     fs::create_directories(root.parent_path());
     populateEngineRoot(root, system);
 
-    std::istringstream conf(contentOf(root / "firebird.conf"));
+    std::istringstream conf(testing::readFile(root / "firebird.conf"));
     std::vector<std::string> settings;
     for (std::string line; std::getline(conf, line);)
         if (!line.empty() && line[0] != '#')
@@ -186,7 +174,7 @@ TEST_F(EngineRoot, PutsOurModeAheadOfTheSystemConfiguration)
     // The module is a real file (the engine refuses one reached by a link);
     // everything else is a link to the system's file.
     EXPECT_FALSE(fs::is_symlink(root / "intl" / "libfbintl.so"));
-    EXPECT_EQ(contentOf(root / "intl" / "libfbintl.so"), "module one");
+    EXPECT_EQ(testing::readFile(root / "intl" / "libfbintl.so"), "module one");
     for (const char* name : {"plugins.conf", "firebird.msg", "plugins", "intl/fbintl.conf"}) {
         ASSERT_TRUE(fs::is_symlink(root / name)) << name;
         EXPECT_EQ(fs::read_symlink(root / name), system / name) << name;
@@ -199,7 +187,7 @@ TEST_F(EngineRoot, FollowsAChangedSystemAndSurvivesRacingProcesses)
     populateEngineRoot(root, system);
 
     // An upgrade replaces the module with a new file; our copy follows.
-    writeFile(system / "intl" / "libfbintl.so.new", "module two, longer");
+    testing::writeFile(system / "intl" / "libfbintl.so.new", "module two, longer");
     fs::rename(system / "intl" / "libfbintl.so.new", system / "intl" / "libfbintl.so");
     fs::remove(system / "firebird.conf");
     // Something else where a link belongs is replaced too.
@@ -221,9 +209,9 @@ TEST_F(EngineRoot, FollowsAChangedSystemAndSurvivesRacingProcesses)
         start.join();
 
     EXPECT_EQ(failures.load(), 0);
-    EXPECT_EQ(contentOf(root / "intl" / "libfbintl.so"), "module two, longer");
+    EXPECT_EQ(testing::readFile(root / "intl" / "libfbintl.so"), "module two, longer");
     EXPECT_TRUE(fs::is_symlink(root / "plugins"));
-    EXPECT_EQ(contentOf(root / "firebird.conf"), engineConfiguration(std::nullopt))
+    EXPECT_EQ(testing::readFile(root / "firebird.conf"), engineConfiguration(std::nullopt))
         << "no include of a configuration that is gone: the engine would refuse to start";
     for (const auto& entry : fs::recursive_directory_iterator(root))
         EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();

@@ -2,10 +2,12 @@
 
 #include "lookup/database.h"
 #include "engine/engine_environment.h"
-#include "tests/engine/engine_environment_child.h"
+#include "tests/kit/child_process.h"
+#include "tests/kit/files.h"
 #include "engine/engine_file_guard.h"
 #include "lookup/error.h"
-#include "tests/lookup/fixture_db.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -69,16 +71,17 @@ TEST_F(EngineFileGuardTest, HoldsAcrossProcessesAndBesideTheEngine)
 
     const fs::path ready = folder.path() / "ready";
     const fs::path release = folder.path() / "release";
-    testing::Child holder({SONORIX_ENGINE_PROBE, "claim", database, engineLockFolder().string(),
-                           ready.string(), release.string()},
-                          folder.path() / "holder.out");
-    ASSERT_TRUE(holder.started());
+    testing::ChildProcess holder({.command = {SONORIX_ENGINE_PROBE, "claim", database,
+                                              engineLockFolder().string(), ready.string(), release.string()},
+                                  .environment = testing::freshProgramEnvironment(),
+                                  .outputFile = folder.path() / "holder.out"});
+    ASSERT_GT(holder.pid(), 0);
     ASSERT_TRUE(testing::waitForFile(ready));
 
     EngineFileGuard other;
     EXPECT_THROW(other.claim(database, theirLocks), Error);
 
-    std::ofstream(release).put('\n');
+    testing::writeFile(release, "\n");
     const auto held = holder.wait();
     EXPECT_EQ(held.exitCode, 0) << held.output;
     EXPECT_EQ(held.output, "claimed\n");

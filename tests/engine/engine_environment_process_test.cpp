@@ -4,10 +4,13 @@
 
 #include "lookup/database.h"
 #include "engine/engine_environment.h"
-#include "tests/engine/engine_environment_child.h"
+#include "tests/kit/child_process.h"
+#include "tests/kit/files.h"
+#include "tests/kit/normal_user.h"
 #include "engine/engine_root.h"
 #include "lookup/error.h"
-#include "tests/lookup/fixture_db.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +29,25 @@ namespace sonorix {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Child;
+using testing::ChildEnvironment;
+using testing::ChildProcess;
 using testing::ChildResult;
+using testing::ChildSpec;
+using testing::NormalUser;
 using testing::runChild;
 using testing::TempFolder;
 using testing::waitForFile;
 
 const std::string probe = SONORIX_ENGINE_PROBE;
+
+// The probe as a freshly started program: its own engine choice, its output
+// in `outputFile`.
+ChildSpec probeSpec(std::vector<std::string> command, fs::path outputFile, ChildEnvironment environment = {})
+{
+    return {.command = std::move(command),
+            .environment = testing::freshProgramEnvironment(std::move(environment)),
+            .outputFile = std::move(outputFile)};
+}
 
 class EngineProcesses : public ::testing::Test {
 protected:
@@ -68,7 +83,7 @@ TEST_F(EngineProcesses, PreparesTheUsersOwnFoldersOnceAndKeepsWhatTheUserSet)
     const std::map<std::string, std::string> environment = {{"HOME", home.string()},
                                                             {"XDG_CACHE_HOME", ""}};
 
-    const ChildResult fresh = runChild({probe, "env"}, output("fresh"), environment);
+    const ChildResult fresh = runChild(probeSpec({probe, "env"}, output("fresh"), environment));
     EXPECT_EQ(fresh.exitCode, 0);
     EXPECT_EQ(fresh.output, "first FIREBIRD=" + (ours / "firebird").string() + "\n"
                                 + "first FIREBIRD_LOCK=" + (ours / "firebird-lock").string() + "\n"
@@ -76,7 +91,7 @@ TEST_F(EngineProcesses, PreparesTheUsersOwnFoldersOnceAndKeepsWhatTheUserSet)
 
     auto withLock = environment;
     withLock["FIREBIRD_LOCK"] = (folder.path() / "my-locks").string();
-    const ChildResult kept = runChild({probe, "env"}, output("kept"), withLock);
+    const ChildResult kept = runChild(probeSpec({probe, "env"}, output("kept"), withLock));
     EXPECT_NE(kept.output.find("first FIREBIRD_LOCK=" + withLock["FIREBIRD_LOCK"] + "\n"),
               std::string::npos)
         << kept.output;
@@ -86,7 +101,7 @@ TEST_F(EngineProcesses, PreparesTheUsersOwnFoldersOnceAndKeepsWhatTheUserSet)
 
     // The configuration it made is a working one: the dictionary opens with
     // its WIN1251 connection character set.
-    const ChildResult read = runChild({probe, "read", database}, output("read"), environment);
+    const ChildResult read = runChild(probeSpec({probe, "read", database}, output("read"), environment));
     EXPECT_EQ(read.exitCode, 0) << read.output;
     EXPECT_EQ(read.output, "rows=3\n");
 }
@@ -104,7 +119,7 @@ TEST_F(EngineProcesses, TwoProcessesUseOneFileAtTheSameTime)
     ASSERT_EQ(countRows(statement), 3);
 
     // A second program (the companion) reads meanwhile.
-    const ChildResult reader = runChild({probe, "read", database}, output("reader"));
+    const ChildResult reader = runChild(probeSpec({probe, "read", database}, output("reader")));
     EXPECT_EQ(reader.exitCode, 0) << reader.output;
     EXPECT_EQ(reader.output, "rows=3\n");
 
@@ -112,11 +127,11 @@ TEST_F(EngineProcesses, TwoProcessesUseOneFileAtTheSameTime)
     // keep working.
     const fs::path ready = folder.path() / "ready";
     const fs::path release = folder.path() / "release";
-    Child holder({probe, "hold", database, ready.string(), release.string()}, output("holder"));
-    ASSERT_TRUE(holder.started());
+    ChildProcess holder(probeSpec({probe, "hold", database, ready.string(), release.string()}, output("holder")));
+    ASSERT_GT(holder.pid(), 0);
     ASSERT_TRUE(waitForFile(ready));
     EXPECT_EQ(countRows(statement), 3);
-    std::ofstream(release).put('\n');
+    testing::writeFile(release, "\n");
     const ChildResult held = holder.wait();
     EXPECT_EQ(held.exitCode, 0) << held.output;
     EXPECT_EQ(held.output, "rows=3\nrows=3\n");
@@ -125,8 +140,8 @@ TEST_F(EngineProcesses, TwoProcessesUseOneFileAtTheSameTime)
     // FIREBIRD root of the user's choosing, which is kept, cannot join.
     const auto systemRoot = findSystemEngineRoot();
     ASSERT_TRUE(systemRoot.has_value());
-    const ChildResult single = runChild({probe, "read", database}, output("single"),
-                                        {{"FIREBIRD", systemRoot->string()}});
+    const ChildResult single = runChild(probeSpec({probe, "read", database}, output("single"),
+                                        {{"FIREBIRD", systemRoot->string()}}));
     EXPECT_EQ(single.exitCode, 1);
     EXPECT_NE(single.output.find("Database already opened with engine instance, incompatible with current"),
               std::string::npos)
@@ -207,57 +222,12 @@ TEST_F(EngineProcesses, ServerNamesStillGoToTheNetwork)
     EXPECT_GT(listener.finish(), 0) << "the client never spoke to the listener";
 }
 
-// A normal user made for one test and removed after it, with a home of its
-// own in the test's folder.
-class TemporaryUser {
-public:
-    explicit TemporaryUser(const fs::path& home)
-        : m_name("sonorixt" + std::to_string(::getpid())), m_home(home)
-    {
-        const std::string command = "useradd --system --no-create-home --home-dir '" + home.string()
-                                    + "' --shell /usr/sbin/nologin " + m_name + " >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0)
-            return;
-        if (const passwd* entry = ::getpwnam(m_name.c_str())) {
-            m_uid = entry->pw_uid;
-            m_gid = entry->pw_gid;
-            fs::create_directories(home);
-            m_made = ::chown(home.c_str(), m_uid, m_gid) == 0;
-        }
-    }
-    ~TemporaryUser() { std::system(("userdel " + m_name + " >/dev/null 2>&1").c_str()); }
-    TemporaryUser(const TemporaryUser&) = delete;
-    TemporaryUser& operator=(const TemporaryUser&) = delete;
-
-    bool made() const { return m_made; }
-    // The command that runs `command` as this user, with no groups of root's.
-    std::vector<std::string> as(std::vector<std::string> command) const
-    {
-        std::vector<std::string> full = {"setpriv", "--reuid=" + std::to_string(m_uid),
-                                         "--regid=" + std::to_string(m_gid), "--clear-groups", "--"};
-        full.insert(full.end(), command.begin(), command.end());
-        return full;
-    }
-    std::map<std::string, std::string> environment() const
-    {
-        return {{"HOME", m_home.string()}, {"XDG_CACHE_HOME", ""}, {"XDG_RUNTIME_DIR", ""},
-                {"USER", m_name}, {"LOGNAME", m_name}};
-    }
-
-private:
-    std::string m_name;
-    fs::path m_home;
-    uid_t m_uid = 0;
-    gid_t m_gid = 0;
-    bool m_made = false;
-};
-
 TEST_F(EngineProcesses, RootAndANormalUserTakeTurns)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "switching users needs root";
-    TemporaryUser user(folder.path() / "user-home");
-    ASSERT_TRUE(user.made());
+    NormalUser user(folder.path() / "user-home");
+    ASSERT_TRUE(user.ready());
     // A dictionary both may write, as a shared installation would be.
     fs::permissions(database, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
                                   | fs::perms::group_write | fs::perms::others_read
@@ -276,8 +246,8 @@ TEST_F(EngineProcesses, RootAndANormalUserTakeTurns)
         SCOPED_TRACE(turn.who);
         const std::vector<std::string> read = {probe, "read", database};
         const ChildResult result =
-            turn.asUser ? runChild(user.as(read), output("turn"), user.environment())
-                        : runChild(read, output("turn"), rootEnvironment);
+            turn.asUser ? runChild(user.as(probeSpec(read, output("turn"))))
+                        : runChild(probeSpec(read, output("turn"), rootEnvironment));
         EXPECT_EQ(result.exitCode, 0) << result.output;
         EXPECT_EQ(result.output, "rows=3\n");
     }
@@ -288,9 +258,9 @@ TEST_F(EngineProcesses, RootAndANormalUserTakeTurns)
     sharedForRoot["FIREBIRD_LOCK"] = folder.file("shared-lock");
     auto sharedForUser = user.environment();
     sharedForUser["FIREBIRD_LOCK"] = folder.file("shared-lock");
-    EXPECT_EQ(runChild({probe, "read", database}, output("shared-root"), sharedForRoot).exitCode, 0);
+    EXPECT_EQ(runChild(probeSpec({probe, "read", database}, output("shared-root"), sharedForRoot)).exitCode, 0);
     const ChildResult shutOut =
-        runChild(user.as({probe, "read", database}), output("shared-user"), sharedForUser);
+        runChild(user.as(probeSpec({probe, "read", database}, output("shared-user"), sharedForUser)));
     EXPECT_EQ(shutOut.exitCode, 1);
     EXPECT_NE(shutOut.output.find("Permission denied"), std::string::npos) << shutOut.output;
 }

@@ -1,7 +1,8 @@
 #include "lookup/database.h"
 #include "lookup/dictionary_connection.h"
 #include "lookup/error.h"
-#include "tests/lookup/fixture_db.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
 #include "lookup/result_page.h"
 #include "lookup/scratch_table.h"
 
@@ -201,16 +202,15 @@ TEST(DatabaseFailures, UnopenableFilesNameTheFile)
     const std::string missing = folder.file("missing.fdb");
     const std::string garbage = folder.file("garbage.fdb");
     {
-        std::ofstream out(garbage, std::ios::binary);
+        std::string bytes;
         for (int i = 0; i < 20000; ++i)
-            out.put(static_cast<char>(i * 7919 % 251));
+            bytes.push_back(static_cast<char>(i * 7919 % 251));
+        writeFileBytes(garbage, bytes);
     }
     const std::string truncated = folder.file("truncated.fdb");
     testing::createFixtureDatabase(folder.file("good.fdb"), {{"cat", "T AE1 K", 1, 1}}, {});
     {
-        const std::string bytes = readFileBytes(folder.file("good.fdb"));
-        std::ofstream out(truncated, std::ios::binary);
-        out.write(bytes.data(), 3000);
+        writeFileBytes(truncated, readFileBytes(folder.file("good.fdb")).substr(0, 3000));
     }
     for (const auto& path : {missing, garbage, truncated, folder.path().string()}) {
         const std::string before = std::filesystem::exists(path) && !std::filesystem::is_directory(path)

@@ -4,7 +4,8 @@
 #include "lookup/dictionary_session.h"
 
 #include "lookup/error.h"
-#include "tests/lookup/fixture_db.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
 
 #include <gtest/gtest.h>
 

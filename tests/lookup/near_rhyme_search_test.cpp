@@ -1,7 +1,8 @@
 #include "lookup/near_rhyme_search.h"
 
 #include "lookup/dictionary_connection.h"
-#include "tests/lookup/fixture_db.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
 
 #include <gtest/gtest.h>
 

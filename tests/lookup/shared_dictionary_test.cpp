@@ -4,7 +4,8 @@
 
 #include "lookup/collation.h"
 #include "lookup/dictionary_connection.h"
-#include "tests/lookup/fixture_db.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
 #include "lookup/result_page.h"
 #include "lookup/rhyme_search.h"
 #include "lookup/scratch_table.h"

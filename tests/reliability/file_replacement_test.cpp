@@ -3,12 +3,13 @@
 // between: a link planted at the name, a full disk, a name that is not a
 // file, a process killed in mid-write, and a sparse dictionary copied.
 
-#include "tests/reliability/dictionary_search.h"
+#include "tests/kit/files.h"
 #include "lookup/error.h"
-#include "tests/lookup/fixture_db.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
 #include "platform/replace_file.h"
 #include "lookup/result_page.h"
-#include "tests/reliability/small_file_system.h"
+#include "tests/kit/small_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST(FileReplacement, LinkAtTheNameIsReplacedAndItsTargetKept)
 {
     TempFolder folder;
     const fs::path victim = folder.path() / "private.txt";
-    writeBytes(victim, "the victim's own file");
+    writeFile(victim, "the victim's own file");
     const fs::path page = folder.path() / "SonorixFREE.html";
     const std::pair<const char*, fs::path> links[] = {
         {"to a file", victim},
@@ -75,8 +76,8 @@ TEST(FileReplacement, LinkAtTheNameIsReplacedAndItsTargetKept)
         fs::create_symlink(target, page);
         writeFileBytes(page.string(), "<HTML>page</HTML>\r\n");
         EXPECT_TRUE(S_ISREG(modeOf(page)));
-        EXPECT_EQ(fileBytes(page), "<HTML>page</HTML>\r\n");
-        EXPECT_EQ(fileBytes(victim), "the victim's own file");
+        EXPECT_EQ(readFile(page), "<HTML>page</HTML>\r\n");
+        EXPECT_EQ(readFile(victim), "the victim's own file");
         EXPECT_FALSE(fs::exists(folder.path() / "nowhere"));
     }
     EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"SonorixFREE.html", "private.txt"}));
@@ -95,7 +96,7 @@ TEST(FileReplacement, FullDiskLeavesTheOldFileWholeAndNoTemporary)
         writeFileBytes(saved.string(), std::string(300000, 'n'), {.sync = true});
     });
     EXPECT_EQ(message, "Cannot write file \"" + saved.string() + "\": No space left on device");
-    EXPECT_EQ(fileBytes(saved), old);
+    EXPECT_EQ(readFile(saved), old);
     EXPECT_EQ(namesIn(disk.path()), (std::vector<std::string>{".filler", "saved.html"}));
 }
 
@@ -140,19 +141,19 @@ TEST(FileReplacement, ModesOfNewAndExistingFiles)
     replaceFile(secret, "Password=x\n", {.mode = 0600});
     EXPECT_EQ(modeOf(secret) & 0777, 0600u);
     const fs::path shared = folder.path() / "page.html";
-    writeBytes(shared, "old");
+    writeFile(shared, "old");
     ::chmod(shared.c_str(), 0640);
     replaceFile(shared, "new");
     EXPECT_EQ(modeOf(shared) & 0777, 0640u);
-    EXPECT_EQ(fileBytes(shared), "new");
+    EXPECT_EQ(readFile(shared), "new");
 }
 
 TEST(FileReplacement, TemporariesOfKilledWritersGoAndLiveOnesStay)
 {
     TempFolder folder;
     const fs::path target = folder.path() / "SonorixFREE.fdb";
-    writeBytes(folder.path() / "other.partial", "not ours to remove");
-    writeBytes(folder.path() / "SonorixFREE.fdb.partial-notanumber", "nor this");
+    writeFile(folder.path() / "other.partial", "not ours to remove");
+    writeFile(folder.path() / "SonorixFREE.fdb.partial-notanumber", "nor this");
     // A writer killed in mid-copy: its temporary stays behind.
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -181,7 +182,7 @@ TEST(FileReplacement, TemporariesOfKilledWritersGoAndLiveOnesStay)
     EXPECT_EQ(left[1], "SonorixFREE.fdb.partial-notanumber");
     EXPECT_EQ(left[2], "other.partial");
     live.commit();
-    EXPECT_EQ(fileBytes(target), "being written");
+    EXPECT_EQ(readFile(target), "being written");
 }
 
 TEST(FileReplacement, SparseSourceGivesASparseCopy)
@@ -206,5 +207,5 @@ TEST(FileReplacement, SparseSourceGivesASparseCopy)
     ASSERT_EQ(::stat(copy.c_str(), &info), 0);
     EXPECT_EQ(info.st_size, 64 << 20);
     EXPECT_LT(info.st_blocks * 512, 1 << 20) << "the holes were filled";
-    EXPECT_TRUE(fileBytes(copy) == fileBytes(source));
+    EXPECT_TRUE(readFile(copy) == readFile(source));
 }

@@ -6,8 +6,9 @@
 // with HOME unset or relative XDG variables; afterwards nothing of the
 // victim's exists outside the victim's own folders and the program folder.
 
-#include "tests/reliability/dictionary_search.h"
-#include "tests/reliability/normal_user.h"
+#include "tests/kit/dictionary_search.h"
+#include "tests/kit/files.h"
+#include "tests/kit/normal_user.h"
 #include "tests/reliability/program_copy.h"
 
 #include <gtest/gtest.h>
@@ -42,27 +43,33 @@ Info infoOf(const fs::path& path)
     return {true, status.st_mode, status.st_uid};
 }
 
-// Files of `uid` under `roots`, outside `allowed`.
+// Files of `uid` under `roots`, outside `allowed`. Folders that vanish or
+// cannot be read while other tests run are passed over.
+void collectStray(uid_t uid, const fs::path& folder, const std::vector<fs::path>& allowed,
+                  std::vector<std::string>& stray)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const fs::path path = entry.path();
+        if (std::any_of(allowed.begin(), allowed.end(),
+                        [&](const fs::path& inside) { return path.string().starts_with(inside.string()); }))
+            continue;
+        const Info info = infoOf(path);
+        if (info.exists && info.owner == uid)
+            stray.push_back(path.string());
+        if (info.exists && S_ISDIR(info.mode))
+            collectStray(uid, path, allowed, stray);
+    }
+}
+
 std::vector<std::string> strayFilesOf(uid_t uid, const std::vector<fs::path>& roots,
                                       const std::vector<fs::path>& allowed)
 {
     std::vector<std::string> stray;
-    for (const fs::path& root : roots) {
-        std::error_code error;
-        fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error);
-        for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-            const fs::path path = it->path();
-            bool inside = false;
-            for (const fs::path& folder : allowed)
-                inside = inside || path.string().starts_with(folder.string());
-            if (inside) {
-                it.disable_recursion_pending();
-                continue;
-            }
-            if (infoOf(path).owner == uid && infoOf(path).exists)
-                stray.push_back(path.string());
-        }
-    }
+    for (const fs::path& root : roots)
+        collectStray(uid, root, allowed, stray);
+    std::sort(stray.begin(), stray.end());
+    stray.erase(std::unique(stray.begin(), stray.end()), stray.end());
     return stray;
 }
 
@@ -73,14 +80,16 @@ uid_t uidOf(const NormalUser& user)
 
 // The companion as `user` in `folder`, with `environment`, standard input
 // `input`.
-ChildOutput companion(const NormalUser& user, const fs::path& folder, const std::string& name,
+ChildResult companion(const NormalUser& user, const fs::path& folder, const std::string& name,
                       const std::string& arguments, const std::string& input,
                       ChildEnvironment environment)
 {
     const std::string line = "cd '" + folder.string() + "' && printf '" + input + "' | exec "
                              + kCompanion + " " + arguments;
-    return runChild(user.command({"/bin/sh", "-c", line}), folder.parent_path() / (name + ".out"),
-                    std::move(environment), std::chrono::seconds(60));
+    return runChild(user.as({.command = {"/bin/sh", "-c", line},
+                             .environment = freshProgramEnvironment(std::move(environment)),
+                             .outputFile = folder.parent_path() / (name + ".out")}),
+                    std::chrono::seconds(60));
 }
 
 class PrivateFiles : public ::testing::Test {
@@ -94,7 +103,7 @@ protected:
         fs::create_directories(work);
         fs::create_directories(shared);
         fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
-        writeBytes(victim, "the victim's own notes\n");
+        writeFile(victim, "the victim's own notes\n");
         user->give(home);
         // The user id may have belonged to an earlier throw-away user.
         before = strayFiles();
@@ -144,7 +153,7 @@ TEST_F(PrivateFiles, LoginGoesToTheAccountsOwnFolderWhateverTheEnvironmentSays)
     for (const auto& [name, environment] : environments) {
         SCOPED_TRACE(name);
         fs::remove_all(home / ".config");
-        const ChildOutput stored =
+        const ChildResult stored =
             companion(*user, work, "store", "--store-login SYSDBA", "secret\\n", environment);
         EXPECT_EQ(stored.exitCode, 0) << stored.text();
         const Info file = infoOf(login);
@@ -153,20 +162,20 @@ TEST_F(PrivateFiles, LoginGoesToTheAccountsOwnFolderWhateverTheEnvironmentSays)
         EXPECT_EQ(file.mode & 0777, 0600u);
         EXPECT_EQ(file.owner, uidOf(*user));
         EXPECT_EQ(infoOf(login.parent_path()).mode & 0777, 0700u);
-        EXPECT_NE(fileBytes(login).find("Password=secret\n"), std::string::npos);
-        EXPECT_EQ(fileBytes(victim), "the victim's own notes\n");
+        EXPECT_NE(readFile(login).find("Password=secret\n"), std::string::npos);
+        EXPECT_EQ(readFile(victim), "the victim's own notes\n");
         EXPECT_FALSE(fs::exists(work / "config"));
     }
 
     // A login file planted there is never read: its maker's address would
     // go into every page.
     fs::remove(trap / "Sonorix FREE login.conf");
-    writeBytes(trap / "Sonorix FREE login.conf",
+    writeFile(trap / "Sonorix FREE login.conf",
                "[Database]\nUserName=planted\n[Maker]\nWebAddress=https://planted.example/\n");
-    const ChildOutput searched = companion(*user, work, "search", dictionary() + "--page page.html time", "",
+    const ChildResult searched = companion(*user, work, "search", dictionary() + "--page page.html time", "",
                                            {{"HOME", ""}, {"TMPDIR", shared.string()}});
     EXPECT_EQ(searched.exitCode, 0) << searched.text();
-    EXPECT_EQ(fileBytes(work / "page.html").find("planted"), std::string::npos);
+    EXPECT_EQ(readFile(work / "page.html").find("planted"), std::string::npos);
     expectNothingStray();
 }
 
@@ -208,12 +217,12 @@ TEST_F(PrivateFiles, FilesAndFoldersThatAreNotTheUsersOwnAreRefusedWithAMessage)
         user->give(home / ".config");
 
         user->give(program.folder);
-        const ChildOutput rhyme = companion(*user, work, "rhyme", dictionary() + "time", "", environment);
+        const ChildResult rhyme = companion(*user, work, "rhyme", dictionary() + "time", "", environment);
         EXPECT_FALSE(rhyme.timedOut);
         if (std::string(c.name) == "folder others may write") {
             // Nothing is read from there, and nothing stored there.
             EXPECT_EQ(rhyme.exitCode, 0) << rhyme.text();
-            const ChildOutput stored =
+            const ChildResult stored =
                 companion(*user, work, "store", "--store-login SYSDBA", "pw\\n", environment);
             EXPECT_EQ(stored.exitCode, 2) << stored.text();
             EXPECT_NE(stored.text().find(c.message), std::string::npos) << stored.text();
@@ -224,10 +233,13 @@ TEST_F(PrivateFiles, FilesAndFoldersThatAreNotTheUsersOwnAreRefusedWithAMessage)
         }
 
         // The window says so once and works on with what it has.
-        const ChildOutput window = runChild(
-            user->command({SONORIX_WINDOW_PROBE, "--folder", program.folder.string() + "/", "--settings",
-                           "user", "--data", program.data.string() + "/", "search", "time"}),
-            program.output("window"), environment, std::chrono::seconds(90));
+        const ChildResult window = runChild(
+            user->as({.command = {SONORIX_WINDOW_PROBE, "--folder", program.folder.string() + "/",
+                                  "--settings", "user", "--data", program.data.string() + "/", "search",
+                                  "time"},
+                      .environment = freshProgramEnvironment(environment),
+                      .outputFile = program.output("window")}),
+            std::chrono::seconds(90));
         EXPECT_EQ(window.exitCode, 0) << window.text();
         const auto events = window.linesStarting("event: ");
         ASSERT_EQ(events.size(), 1u) << window.text();
@@ -243,11 +255,11 @@ TEST_F(PrivateFiles, PageNeverGoesThroughAProgramFolderOthersCanChange)
     // page's name to the victim's notes.
     fs::permissions(program.folder, fs::perms::all);
     fs::create_symlink(victim, program.folder / "SonorixFREE.html");
-    const ChildOutput run = program.run("search", {"search", "time"}, user.get());
+    const ChildResult run = program.run("search", {"search", "time"}, user.get());
     EXPECT_EQ(run.exitCode, 0) << run.text();
     EXPECT_EQ(run.first("page: "), (program.data / "SonorixFREE.html").string());
     EXPECT_EQ(run.first("shown: "), "time");
-    EXPECT_EQ(fileBytes(victim), "the victim's own notes\n");
+    EXPECT_EQ(readFile(victim), "the victim's own notes\n");
     EXPECT_TRUE(fs::is_symlink(program.folder / "SonorixFREE.html"));
     EXPECT_EQ(infoOf(program.data).mode & 0777, 0700u);
     expectNothingStray();

@@ -4,7 +4,8 @@
 // screen comes back onto the primary screen; one partly off it stays.
 
 #include "engine/engine_environment.h"
-#include "tests/lookup/fixture_db.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
 #include "shell/main/frm_main.h"
 #include "shell/main/ini_settings_store.h"
 #include "shell/main/placement_on_screen.h"

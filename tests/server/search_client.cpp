@@ -2,9 +2,8 @@
 
 #include "lookup/maker.h"
 #include "platform/program_files.h"
+#include "tests/kit/files.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace sonorix::testing {
 
@@ -37,12 +36,8 @@ SearchedPage SearchClient::search(const std::string& word)
     SearchedPage page;
     page.written = outcome.pageWritten;
     page.rowCount = outcome.rowCount;
-    if (page.written) {
-        std::ifstream in(m_settings.resultPagePath, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        page.bytes = bytes.str();
-    }
+    if (page.written)
+        page.bytes = readFile(m_settings.resultPagePath);
     return page;
 }
 

@@ -1,19 +1,16 @@
 // The command-line companion, run as a real process on a fixture dictionary.
 
-#include "lookup/collation.h"
-#include "lookup/dictionary_connection.h"
-#include "tests/lookup/fixture_db.h"
+#include "lookup/dictionary_session.h"
 #include "lookup/result_page.h"
-#include "lookup/rhyme_search.h"
-#include "lookup/scratch_table.h"
+#include "tests/kit/child_process.h"
+#include "tests/kit/files.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <sys/wait.h>
+#include <algorithm>
 
 namespace sonorix {
 namespace {
@@ -23,23 +20,20 @@ struct ToolRun {
     std::string out;
 };
 
-// Runs the tool with a private configuration folder; standard error goes
-// to the captured output too, or to the file `errors` when one is named.
-ToolRun runTool(const std::string& arguments, const testing::TempFolder& home, const std::string& errors = {})
+// Runs the tool with a private configuration folder and `arguments` as a
+// shell reads them, standard input from `input`; standard error goes to the
+// captured output too, or to the file `errors` when one is named.
+ToolRun runTool(const std::string& arguments, const testing::TempFolder& home, const std::string& errors = {},
+                const std::string& input = {})
 {
-    const std::string command = "XDG_CONFIG_HOME='" + home.file("config") + "' " SONORIX_RHYME_TOOL " "
-                                + arguments + (errors.empty() ? " 2>&1" : " 2>'" + errors + "'");
-    ToolRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.out.append(buffer.data(), got);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    const testing::ChildResult result =
+        testing::runChild({.command = {"/bin/sh", "-c", "exec '" SONORIX_RHYME_TOOL "' " + arguments},
+                           .environment = {{"XDG_CONFIG_HOME", home.file("config")}},
+                           .input = input,
+                           .separateErrors = !errors.empty()});
+    if (!errors.empty())
+        testing::writeFile(errors, result.errors);
+    return {result.exitCode, result.output};
 }
 
 class SonorixRhymeTool : public ::testing::Test {
@@ -70,13 +64,11 @@ TEST_F(SonorixRhymeTool, PrintsRhymesAndWritesTheDesktopPage)
               "\nIdioms, phrases and proverbs:\n  a stitch in time\n");
 
     // The same page the window writes for the same word.
-    DictionaryConnection c;
-    c.Db.setDatabaseName(db);
-    c.Db.open();
-    CreateScratchTable(c.IBTimeTable, c.IBTransaction);
+    DictionarySession session;
+    session.open(db);
     PageSettings settings{folder.file("library.html"), "SonorixFREE.css",
                           "https://www.bluefinch-sonorix.com/", true};
-    runRhymeSearch(c.qryRhymes, "Time", settings, *makeUserLocaleCollator());
+    session.search("Time", settings);
     EXPECT_TRUE(readFileBytes(folder.file("tool.html")) == readFileBytes(folder.file("library.html")));
 
     // ... while this connection is still open: both can use the file at once.
@@ -217,9 +209,7 @@ TEST_F(SonorixRhymeTool, GuessesThePronunciationOfAMissingWord)
 
 TEST_F(SonorixRhymeTool, StoresTheLoginReadableOnlyByItsOwner)
 {
-    const std::string command = "printf 'secret\\n' | XDG_CONFIG_HOME='" + folder.file("config") + "' "
-                                SONORIX_RHYME_TOOL " --store-login SYSDBA > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(runTool("--store-login SYSDBA", folder, {}, "secret\n").exitCode, 0);
     const auto path = std::filesystem::path(folder.file("config")) / "Bluefinch" / "Sonorix FREE login.conf";
     ASSERT_TRUE(std::filesystem::exists(path));
     const auto permissions = std::filesystem::status(path).permissions();

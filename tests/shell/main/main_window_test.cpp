@@ -351,17 +351,14 @@ void MainWindowTest::failingSearchReachesTheErrorBoxAndGivesTheCursorBack()
     // A dictionary without the Idioms table: the idiom query fails.
     ProgramFolder folder;
     {
+        std::filesystem::create_directories(folder.file("Bd"));
+        testing::createFixtureDatabase(folder.file("Bd/SonorixFREE.fdb"), {{"time", "M AY1 T", 1, 1}}, {});
         Database db;
         db.setDatabaseName(folder.file("Bd/SonorixFREE.fdb"));
-        std::filesystem::create_directories(folder.file("Bd"));
-        db.create();
+        db.open();
         Transaction tr(db);
         Statement st(db, tr);
-        st.setStatement({"CREATE TABLE Rhymes (Word VARCHAR(100), Wordl VARCHAR(100),",
-                         "ReversePhonemes VARCHAR(250), SyllableCount SMALLINT, Frequency INTEGER)"});
-        st.run();
-        tr.commit();
-        st.setStatement({"INSERT INTO Rhymes VALUES ('time', 'time', 'M AY1 T', 1, 1)"});
+        st.setStatement({"DROP TABLE Idioms"});
         st.run();
         tr.commit();
     }

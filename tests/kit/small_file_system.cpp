@@ -1,4 +1,4 @@
-#include "tests/reliability/small_file_system.h"
+#include "tests/kit/small_file_system.h"
 
 #include <fcntl.h>
 #include <sys/mount.h>

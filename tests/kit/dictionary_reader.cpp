@@ -1,13 +1,9 @@
-#include "tests/data/dictionary_query.h"
+#include "tests/kit/dictionary_reader.h"
 
 #include "engine/engine_environment.h"
 
-#include <atomic>
-#include <fstream>
-#include <stdexcept>
-#include <unistd.h>
 
-namespace sonorix::test {
+namespace sonorix::testing {
 
 DictionaryReader::DictionaryReader(const std::filesystem::path& file)
     : m_transaction(m_database), m_statement(m_database, m_transaction)
@@ -53,27 +49,4 @@ int DictionaryReader::number(const std::string& sql, std::vector<std::string> va
     return value;
 }
 
-ScratchFolder::ScratchFolder()
-{
-    static std::atomic<int> counter{0};
-    m_path = std::filesystem::temp_directory_path()
-             / ("sonorix-data-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(m_path);
-    std::filesystem::create_directories(m_path);
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-}
-
-void writeFile(const std::filesystem::path& file, const std::string& text)
-{
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    if (!out)
-        throw std::runtime_error("cannot write " + file.string());
-}
-
-}  // namespace sonorix::test
+}  // namespace sonorix::testing

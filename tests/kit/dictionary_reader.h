@@ -1,6 +1,6 @@
 #pragma once
 
-// Test helpers: reading a built dictionary back, and scratch folders.
+// Reading a dictionary file back in a test: rows of a query as text.
 
 #include "lookup/database.h"
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace sonorix::test {
+namespace sonorix::testing {
 
 // An open connection to a dictionary file, for reading it back.
 class DictionaryReader {
@@ -28,23 +28,4 @@ private:
     Statement m_statement;
 };
 
-// A folder of its own under the system's temporary folder, removed with
-// everything in it when the object goes.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
-
-private:
-    std::filesystem::path m_path;
-};
-
-// Writes `text` to `file` as it is.
-void writeFile(const std::filesystem::path& file, const std::string& text);
-
-}  // namespace sonorix::test
+}  // namespace sonorix::testing

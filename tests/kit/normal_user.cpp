@@ -1,9 +1,7 @@
-#include "tests/reliability/normal_user.h"
+#include "tests/kit/normal_user.h"
 
 #include <pwd.h>
 #include <unistd.h>
-
-#include <cstdlib>
 
 namespace sonorix::testing {
 
@@ -18,10 +16,12 @@ NormalUser::NormalUser(const fs::path& home) : m_home(home)
         m_ready = true;
         return;
     }
-    m_name = "sonorixr" + std::to_string(::getpid());
-    const std::string add = "useradd --system --no-create-home --home-dir '" + home.string()
-                            + "' --shell /usr/sbin/nologin " + m_name + " >/dev/null 2>&1";
-    if (std::system(add.c_str()) != 0)
+    static int made = 0;
+    m_name = "sonorix" + std::to_string(::getpid()) + "u" + std::to_string(++made);
+    if (runChild({.command = {"useradd", "--system", "--no-create-home", "--home-dir", home.string(),
+                              "--shell", "/usr/sbin/nologin", m_name}})
+            .exitCode
+        != 0)
         return;
     if (const passwd* entry = ::getpwnam(m_name.c_str())) {
         m_uid = entry->pw_uid;
@@ -34,17 +34,22 @@ NormalUser::NormalUser(const fs::path& home) : m_home(home)
 NormalUser::~NormalUser()
 {
     if (!m_name.empty())
-        std::system(("userdel " + m_name + " >/dev/null 2>&1").c_str());
+        runChild({.command = {"userdel", m_name}});
 }
 
-std::vector<std::string> NormalUser::command(std::vector<std::string> command) const
+std::optional<ChildIdentity> NormalUser::identity() const
 {
     if (m_name.empty())
-        return command;
-    std::vector<std::string> full = {"setpriv", "--reuid=" + std::to_string(m_uid),
-                                     "--regid=" + std::to_string(m_gid), "--clear-groups", "--"};
-    full.insert(full.end(), command.begin(), command.end());
-    return full;
+        return std::nullopt;
+    return ChildIdentity{m_uid, m_gid};
+}
+
+ChildSpec NormalUser::as(ChildSpec spec) const
+{
+    spec.identity = identity();
+    for (auto& [name, value] : environment())
+        spec.environment.try_emplace(name, value);
+    return spec;
 }
 
 ChildEnvironment NormalUser::environment() const

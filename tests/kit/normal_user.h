@@ -1,17 +1,17 @@
 #pragma once
 
-// The user that the "normal user" tests run the program as. When the tests
+// The user that the "normal user" tests run a program as. When the tests
 // run as root, for whom no file is ever read-only, that is a throw-away
 // user made for the test with useradd and removed after it; otherwise it
 // is the user running the tests.
 
-#include "tests/reliability/child_run.h"
+#include "tests/kit/child_process.h"
 
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace sonorix::testing {
 
@@ -27,8 +27,12 @@ public:
     bool ready() const { return m_ready; }
     // True when this is a throw-away user (the tests run as root).
     bool madeForTheTest() const { return !m_name.empty(); }
-    // `command` run as this user.
-    std::vector<std::string> command(std::vector<std::string> command) const;
+    // `spec` run as this user, with the user's environment (below) where the
+    // spec sets nothing of its own.
+    ChildSpec as(ChildSpec spec) const;
+    // The identity to run a child with; none when it is the user running
+    // the tests.
+    std::optional<ChildIdentity> identity() const;
     // HOME and the XDG folders of the user, all under the home.
     ChildEnvironment environment() const;
     const std::filesystem::path& home() const { return m_home; }

@@ -4,6 +4,7 @@
 #include "error_text.h"
 #include "result_view.h"
 #include "settings_store.h"
+#include "status_panels.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -65,6 +66,16 @@ void TfrmMain::mnuFileExitClick()
 void TfrmMain::showErrorBox(const std::string& message) noexcept
 {
     try {
+        // A dictionary found damaged is reported once; later commands that
+        // meet it only say so in the status bar.
+        if (Db.isDamaged()) {
+            if (m_damageReported) {
+                if (sbStatus)
+                    sbStatus->setPanelText(1, QString::fromStdString(errorBoxText(message)));
+                return;
+            }
+            m_damageReported = true;
+        }
         m_environment.dialogs->showError(errorBoxText(message));
     } catch (...) {
         // Nothing is left to report it with.

@@ -190,6 +190,7 @@ private:
     std::unique_ptr<TextCollator> m_collator;
     bool m_searching = false;
     bool m_destroyed = false;
+    bool m_damageReported = false;
     bool m_frameFitted = false;
     std::optional<QSize> m_requestedOuterSize;
 };

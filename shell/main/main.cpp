@@ -3,6 +3,7 @@
 // window and runs the message loop. The program takes no arguments.
 
 #include "application_title.h"
+#include "database.h"
 #include "engine_environment.h"
 #include "frm_main.h"
 #include "qt_user_dialogs.h"
@@ -10,6 +11,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #if SONORIX_HAVE_SPLASH
@@ -75,5 +78,10 @@ int main(int argc, char* argv[])
     const int result = QApplication::exec();
     // The main window goes first (FormDestroy), then the help binding.
     frmMain.reset();
+    if (sonorix::connectionsAbandoned()) {
+        // The engine's own shutdown would wait for the damaged dictionary.
+        std::fflush(nullptr);
+        std::_Exit(result);
+    }
     return result;
 }

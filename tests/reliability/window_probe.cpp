@@ -22,6 +22,7 @@
 //   placement       prints "placement: left top width height maximized"
 //   close           closes the window (its placement is stored)
 
+#include "database.h"
 #include "engine_environment.h"
 #include "frm_main.h"
 #include "ini_settings_store.h"
@@ -148,6 +149,7 @@ public:
     }
 
     TfrmMain& window() { return *m_window; }
+    void destroyWindow() { m_window.reset(); }
 
 private:
     std::string shownFirstLine()
@@ -234,5 +236,12 @@ int main(int argc, char* argv[])
         }
     }
     say("done");
+    // As the program does: the window goes first, and a process whose
+    // damaged dictionary was let go of ends without the engine's shutdown.
+    probe.destroyWindow();
+    if (connectionsAbandoned()) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     return 0;
 }

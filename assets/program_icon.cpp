@@ -1,4 +1,4 @@
-#include "program_icon.h"
+#include "assets/program_icon.h"
 
 namespace sonorix {
 

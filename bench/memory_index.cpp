@@ -1,13 +1,15 @@
-#include "memory_index.h"
+#include "bench/memory_index.h"
 
-#include "collation.h"
-#include "frequency_class.h"
-#include "result_page.h"
-#include "rhyme_key.h"
-#include "rhyme_search.h"
-#include "text8.h"
+#include "lookup/collation.h"
+#include "lookup/frequency_class.h"
+#include "lookup/result_page.h"
+#include "lookup/rhyme_key.h"
+#include "lookup/rhyme_search.h"
+#include "lookup/text8.h"
 
 #include <algorithm>
+#include <array>
+#include <random>
 #include <set>
 #include <tuple>
 
@@ -95,6 +97,31 @@ std::string MemoryIndex::pageFor(const std::string& word, const PageSettings& se
     page.addFooter(settings.makerAddress);
     page.addClosing();
     return page.bytes();
+}
+
+std::vector<std::string> MemoryIndex::frequencyWeightedSample(std::size_t count, unsigned seed) const
+{
+    constexpr int kClasses = 10;
+    std::array<std::vector<std::string>, kClasses> byClass;
+    for (const auto& [wordl, index] : m_byWordl) {
+        const int frequency = m_byPronunciation[index].frequency;
+        auto& words = byClass[static_cast<std::size_t>(std::clamp(frequency, 1, kClasses) - 1)];
+        if (frequency >= 1 && frequency <= kClasses && (words.empty() || words.back() != wordl))
+            words.push_back(wordl);
+    }
+    std::vector<double> weights;
+    for (int c = 1; c <= kClasses; ++c)
+        weights.push_back(byClass[static_cast<std::size_t>(c - 1)].empty() ? 0.0 : kClasses + 1 - c);
+    if (std::all_of(weights.begin(), weights.end(), [](double w) { return w == 0.0; }))
+        return {};
+    std::mt19937 random(seed);
+    std::discrete_distribution<int> pickClass(weights.begin(), weights.end());
+    std::vector<std::string> sample;
+    while (sample.size() < count) {
+        const auto& words = byClass[static_cast<std::size_t>(pickClass(random))];
+        sample.push_back(words[std::uniform_int_distribution<std::size_t>(0, words.size() - 1)(random)]);
+    }
+    return sample;
 }
 
 }  // namespace sonorix

@@ -4,7 +4,7 @@
 // a search could be on this machine, as a yardstick for the database
 // searches. It produces the same page as the database search.
 
-#include "dictionary_connection.h"
+#include "lookup/dictionary_connection.h"
 
 #include <map>
 #include <string>
@@ -24,6 +24,12 @@ public:
     // dictionary), built like the database search builds them.
     std::string pageFor(const std::string& word, const PageSettings& settings,
                         const TextCollator& collator) const;
+
+    // `count` dictionary words (lower case) drawn the way users look words
+    // up, common ones more often: a frequency class c (1 very common to 10
+    // not in the word lists) with a chance in proportion to 11 - c, then a
+    // word of that class, each alike. The same seed gives the same words.
+    std::vector<std::string> frequencyWeightedSample(std::size_t count, unsigned seed) const;
 
 private:
     struct Entry {

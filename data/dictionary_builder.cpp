@@ -1,9 +1,9 @@
-#include "dictionary_builder.h"
+#include "data/dictionary_builder.h"
 
-#include "dictionary_rows.h"
-#include "dictionary_sources.h"
-#include "dictionary_writer.h"
-#include "error.h"
+#include "data/dictionary_rows.h"
+#include "data/dictionary_sources.h"
+#include "data/dictionary_writer.h"
+#include "lookup/error.h"
 
 #include <system_error>
 
@@ -43,7 +43,7 @@ BuildSummary buildDictionary(const fs::path& sourceFolder, const fs::path& outpu
         fs::remove(partial, ec);
         throw Error("Cannot move the new dictionary to " + target.string() + ": " + ec.message());
     }
-    return {rows.rhymes.size(), rows.idioms.size()};
+    return {rows.rhymes.size(), rows.idioms.size(), rows.derivedWords, rows.guessedWords, rows.unpronounced};
 }
 
 }  // namespace sonorix

@@ -5,12 +5,17 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace sonorix {
 
 struct BuildSummary {
     std::size_t rhymeRows = 0;
     std::size_t idiomRows = 0;
+    std::size_t derivedWords = 0;           // listed words pronounced by word formation
+    std::size_t guessedWords = 0;           // ... by the letter-to-sound engine
+    std::vector<std::string> unpronounced;  // listed words left out: neither could
 };
 
 // Reads and checks every source line before touching the database, writes

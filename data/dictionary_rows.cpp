@@ -1,27 +1,58 @@
-#include "dictionary_rows.h"
+#include "data/dictionary_rows.h"
 
-#include "phonemes.h"
-#include "text8.h"
+#include "data/phonemes.h"
+#include "lookup/rhyme_form.h"
+#include "lookup/rhyme_key.h"
+#include "data/word_pronouncer.h"
+#include "lookup/text8.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace sonorix {
 
+namespace {
+
+RhymeRow rhymeRow(std::string word, std::string_view phonemes, const DictionarySources& sources)
+{
+    RhymeRow row;
+    row.wordl = lowerAscii(word);
+    row.word = std::move(word);
+    row.reversePhonemes = reverseSymbolOrder(storedRhymeForm(phonemes));
+    row.syllableCount = countSyllables(phonemes);
+    const auto frequency = sources.frequencyClasses.find(row.wordl);
+    row.frequency = frequency == sources.frequencyClasses.end() ? 10 : frequency->second;
+    return row;
+}
+
+}  // namespace
+
 DictionaryRows makeDictionaryRows(const DictionarySources& sources)
 {
     DictionaryRows rows;
-    rows.rhymes.reserve(sources.pronunciations.size());
+    rows.rhymes.reserve(sources.pronunciations.size() + sources.listedWords.size());
     std::unordered_set<std::string> rhymableWords;
     for (const Pronunciation& p : sources.pronunciations) {
-        RhymeRow row;
-        row.word = p.word;
-        row.wordl = lowerAscii(p.word);
-        row.reversePhonemes = reversePhonemes(p.phonemes);
-        row.syllableCount = countSyllables(p.phonemes);
-        const auto frequency = sources.frequencyClasses.find(row.wordl);
-        row.frequency = frequency == sources.frequencyClasses.end() ? 10 : frequency->second;
-        rhymableWords.insert(row.wordl);
-        rows.rhymes.push_back(std::move(row));
+        rows.rhymes.push_back(rhymeRow(p.word, p.phonemes, sources));
+        rhymableWords.insert(rows.rhymes.back().wordl);
+    }
+
+    const KnownWords known = knownWordsOf(sources);
+    for (const std::string& word : sources.listedWords) {
+        if (rhymableWords.contains(word))
+            continue;
+        const MadePronunciation made = pronounceWord(word, known);
+        const bool wellFormed = std::all_of(made.pronunciations.begin(), made.pronunciations.end(), [](const std::string& p) {
+            return !firstBadSymbol(p) && p.size() <= kPhonemesWidth;
+        });
+        if (made.by == PronouncedBy::Nothing || !wellFormed) {
+            rows.unpronounced.push_back(word);
+            continue;
+        }
+        ++(made.by == PronouncedBy::Morphology ? rows.derivedWords : rows.guessedWords);
+        for (const std::string& phonemes : made.pronunciations)
+            rows.rhymes.push_back(rhymeRow(word, phonemes, sources));
+        rhymableWords.insert(word);
     }
 
     for (const std::string& idiom : sources.idioms) {

@@ -1,10 +1,11 @@
-#include "dictionary_sources.h"
+#include "data/dictionary_sources.h"
 
-#include "phonemes.h"
-#include "text8.h"
-#include "tsv_file.h"
+#include "data/phonemes.h"
+#include "lookup/text8.h"
+#include "data/tsv_file.h"
 
 #include <charconv>
+#include <unordered_set>
 
 namespace sonorix {
 
@@ -67,10 +68,11 @@ std::vector<Pronunciation> readPronunciations(const std::filesystem::path& path)
     return pronunciations;
 }
 
-std::unordered_map<std::string, int> readFrequencyClasses(const std::filesystem::path& path)
+std::vector<ListedWord> readFrequencyClasses(const std::filesystem::path& path)
 {
     TsvFile file(path);
-    std::unordered_map<std::string, int> classes;
+    std::vector<ListedWord> words;
+    std::unordered_set<std::string> seen;
     while (file.next()) {
         file.expectFields(2);
         std::string word = lowerAscii(textField(file, file.fields()[0], "word", kWordWidth));
@@ -78,14 +80,16 @@ std::unordered_map<std::string, int> readFrequencyClasses(const std::filesystem:
         int size = 0;
         const auto [end, error] = std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size);
         const std::optional<int> frequencyClass =
-            error == std::errc() && end == sizeText.data() + sizeText.size() ? frequencyClassOfSize(size)
-                                                                             : std::nullopt;
+            sizeText == "-" ? 10
+            : error == std::errc() && end == sizeText.data() + sizeText.size() ? frequencyClassOfSize(size)
+                                                                               : std::nullopt;
         if (!frequencyClass)
             file.fail("\"" + std::string(sizeText) + "\" is not a SCOWL size");
-        if (!classes.emplace(std::move(word), *frequencyClass).second)
+        if (!seen.insert(word).second)
             file.fail("word \"" + std::string(file.fields()[0]) + "\" is listed twice");
+        words.push_back({std::move(word), *frequencyClass});
     }
-    return classes;
+    return words;
 }
 
 std::vector<std::string> readIdioms(const std::filesystem::path& path)
@@ -106,7 +110,10 @@ DictionarySources readDictionarySources(const std::filesystem::path& folder)
 {
     DictionarySources sources;
     sources.pronunciations = readPronunciations(folder / "pronunciations.tsv");
-    sources.frequencyClasses = readFrequencyClasses(folder / "frequency.tsv");
+    for (ListedWord& listed : readFrequencyClasses(folder / "frequency.tsv")) {
+        sources.frequencyClasses.emplace(listed.word, listed.frequencyClass);
+        sources.listedWords.push_back(std::move(listed.word));
+    }
     sources.idioms = readIdioms(folder / "idioms.tsv");
     return sources;
 }

@@ -8,7 +8,10 @@
 //                       pronunciation; further lines of a word are its
 //                       alternates, in order)
 //   frequency.tsv       word <TAB> SCOWL size        (10 20 35 40 50 55 60
-//                       70 80 95; the smallest list that holds the word)
+//                       70 80 95; the smallest list that holds the word;
+//                       "-" for a word in no SCOWL list). A word listed
+//                       here without a pronunciation gets one made by the
+//                       builder.
 //   idioms.tsv          idiom                        (words split by blanks)
 //
 // Text is converted to WIN1251 here; a line that breaks a rule fails with
@@ -29,8 +32,10 @@ struct Pronunciation {
 
 struct DictionarySources {
     std::vector<Pronunciation> pronunciations;
-    // Frequency class 1..9 by lower-cased word; a word not listed is 10.
+    // Frequency class 1..10 by lower-cased word; a word not listed is 10.
     std::unordered_map<std::string, int> frequencyClasses;
+    // The lower-cased words of frequency.tsv, in file order.
+    std::vector<std::string> listedWords;
     std::vector<std::string> idioms;  // WIN1251
 };
 
@@ -45,7 +50,11 @@ inline constexpr std::size_t kPhonemesWidth = 250;
 inline constexpr std::size_t kIdiomWidth = 250;
 
 std::vector<Pronunciation> readPronunciations(const std::filesystem::path& file);
-std::unordered_map<std::string, int> readFrequencyClasses(const std::filesystem::path& file);
+struct ListedWord {
+    std::string word;  // lower-cased WIN1251
+    int frequencyClass = 10;
+};
+std::vector<ListedWord> readFrequencyClasses(const std::filesystem::path& file);
 std::vector<std::string> readIdioms(const std::filesystem::path& file);
 
 // Reads the three files of a source folder.

@@ -1,7 +1,8 @@
-#include "dictionary_writer.h"
+#include "data/dictionary_writer.h"
 
-#include "database.h"
-#include "scratch_table.h"
+#include "lookup/database.h"
+#include "lookup/near_rhyme_search.h"
+#include "lookup/scratch_table.h"
 
 namespace sonorix {
 
@@ -14,7 +15,9 @@ void runStatement(Statement& statement, std::vector<std::string> lines)
     statement.run();
 }
 
-void createTables(Statement& statement)
+}  // namespace
+
+void createDictionaryTables(Statement& statement, Transaction& transaction)
 {
     runStatement(statement, {"CREATE TABLE Rhymes (",
                              "Word VARCHAR(100),",
@@ -25,7 +28,11 @@ void createTables(Statement& statement)
     runStatement(statement, {"CREATE TABLE Idioms (",
                              "Idiom VARCHAR(250),",
                              "RhymesWith VARCHAR(100))"});
+    // Tables become usable once their creation is committed.
+    transaction.commit();
 }
+
+namespace {
 
 // One prepared insert per table, run once for every row.
 void insertRows(Statement& statement, const DictionaryRows& rows)
@@ -58,35 +65,38 @@ void insertRows(Statement& statement, const DictionaryRows& rows)
     }
 }
 
+}  // namespace
+
 // Built after the rows are in, which is faster than keeping them up to date
 // row by row and leaves the index statistics right.
-void createIndexes(Statement& statement)
+void createDictionaryIndexes(Statement& statement, Transaction& transaction)
 {
     runStatement(statement, {"CREATE INDEX RhymesWordl ON Rhymes (Wordl)"});
     runStatement(statement, {"CREATE INDEX RhymesReversePhonemesLower ON Rhymes",
                              "COMPUTED BY (LOWER(ReversePhonemes))"});
     runStatement(statement, {"CREATE INDEX IdiomsRhymesWithLower ON Idioms",
                              "COMPUTED BY (LOWER(RhymesWith))"});
+    runStatement(statement, nearRhymeIndexStatement());
+    transaction.commit();
 }
-
-}  // namespace
 
 void writeDictionary(const std::filesystem::path& file, const DictionaryRows& rows)
 {
     Database database;
     database.setDatabaseName(file.string());
     database.setUserName("SYSDBA");
-    database.create("WIN1251");
+    // The texts are stored as the WIN1251 bytes the builder made, under the
+    // character set NONE: the engine's LOWER then changes only A to Z, as
+    // the program's own lower-casing does, and needs no Unicode library
+    // (with WIN1251 each LOWER went through one: "a" 83 -> 73 ms).
+    database.create("NONE");
     Transaction transaction(database);
     Statement statement(database, transaction);
 
-    // Tables become usable once their creation is committed.
-    createTables(statement);
-    transaction.commit();
+    createDictionaryTables(statement, transaction);
     insertRows(statement, rows);
     transaction.commit();
-    createIndexes(statement);
-    transaction.commit();
+    createDictionaryIndexes(statement, transaction);
     // The program's scratch table ships with the dictionary, so no start,
     // however many copies begin at once, has to change the schema.
     CreateScratchTable(statement, transaction);

@@ -1,4 +1,4 @@
-#include "phonemes.h"
+#include "data/phonemes.h"
 
 #include <algorithm>
 #include <array>
@@ -49,19 +49,6 @@ std::optional<std::string> firstBadSymbol(std::string_view phonemes)
         if (!isArpabetSymbol(symbol))
             return std::string(symbol);
     return std::nullopt;
-}
-
-std::string reversePhonemes(std::string_view phonemes)
-{
-    const std::vector<std::string_view> symbols = splitAtBlanks(phonemes);
-    std::string reversed;
-    reversed.reserve(phonemes.size());
-    for (auto it = symbols.rbegin(); it != symbols.rend(); ++it) {
-        if (it != symbols.rbegin())
-            reversed += ' ';
-        reversed += *it;
-    }
-    return reversed;
 }
 
 int countSyllables(std::string_view phonemes)

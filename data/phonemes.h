@@ -19,9 +19,6 @@ bool isArpabetSymbol(std::string_view symbol);
 // text. Nothing when the pronunciation is well formed.
 std::optional<std::string> firstBadSymbol(std::string_view phonemes);
 
-// The symbols last first, single blanks: "K AE1 T" gives "T AE1 K".
-std::string reversePhonemes(std::string_view phonemes);
-
 // The number of symbols that carry a stress digit: one per syllable.
 int countSyllables(std::string_view phonemes);
 

@@ -1,6 +1,6 @@
-#include "tsv_file.h"
+#include "data/tsv_file.h"
 
-#include "error.h"
+#include "lookup/error.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,6 +1,6 @@
-#include "collation.h"
+#include "lookup/collation.h"
 
-#include "text8.h"
+#include "lookup/text8.h"
 
 #include <algorithm>
 #include <cstdint>

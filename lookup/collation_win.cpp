@@ -4,9 +4,9 @@
 
 #ifdef _WIN32
 
-#include "collation.h"
+#include "lookup/collation.h"
 
-#include "error.h"
+#include "lookup/error.h"
 
 #include <windows.h>
 

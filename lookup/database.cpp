@@ -1,8 +1,9 @@
-#include "database.h"
+#include "lookup/database.h"
 
-#include "database_file_check.h"
-#include "engine_file_guard.h"
-#include "error.h"
+#include "engine/database_file_check.h"
+#include "engine/engine_file_guard.h"
+#include "lookup/error.h"
+#include "platform/database_name.h"
 
 #include <ibase.h>
 
@@ -213,15 +214,6 @@ Database::Database() : m_impl(std::make_unique<Impl>()) {}
 Database::~Database()
 {
     close();
-}
-Database::Database(Database&&) noexcept = default;
-Database& Database::operator=(Database&& other) noexcept
-{
-    if (this != &other) {
-        close();
-        m_impl = std::move(other.m_impl);
-    }
-    return *this;
 }
 
 void Database::setDatabaseName(std::string name) { m_impl->name = std::move(name); }

@@ -18,14 +18,13 @@ namespace sonorix {
 class Statement;
 
 // Connection to one database file. The name is a local path for the embedded
-// engine, or "host:path" / "host/port:path" for a Firebird server. Move-only;
-// closing twice is harmless, and the destructor closes.
+// engine, or "host:path" / "host/port:path" for a Firebird server. Neither
+// copied nor moved: transactions and statements keep a reference to it.
+// Closing twice is harmless, and the destructor closes.
 class Database {
 public:
     Database();
     ~Database();
-    Database(Database&&) noexcept;
-    Database& operator=(Database&&) noexcept;
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 

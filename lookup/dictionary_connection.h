@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database.h"
+#include "lookup/database.h"
 
 namespace sonorix {
 

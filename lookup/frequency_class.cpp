@@ -1,4 +1,4 @@
-#include "frequency_class.h"
+#include "lookup/frequency_class.h"
 
 namespace sonorix {
 

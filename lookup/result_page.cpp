@@ -1,12 +1,13 @@
-#include "result_page.h"
+#include "lookup/result_page.h"
 
-#include "error.h"
+#include "lookup/error.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace sonorix {
 
@@ -84,30 +85,41 @@ ResultPage ResultPage::emptyPage(const std::string& styleSheetName)
     return page;
 }
 
-void writeFileBytes(const std::string& path, const std::string& bytes)
+void writeFileBytes(const std::string& path, const std::string& bytes, const ReplaceOptions& options)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw Error("Cannot create file \"" + path + "\". " + std::strerror(errno));
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        throw Error("Cannot write file \"" + path + "\"");
+    replaceFile(path, bytes, options);
 }
 
 std::string readFileBytes(const std::string& path)
 {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored))
-        throw Error("Cannot read file \"" + path + "\". It is a folder");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // O_NONBLOCK: a FIFO planted at the name must not hold the program.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
         throw Error("Cannot open file \"" + path + "\". " + std::strerror(errno));
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
-        throw Error("Cannot read file \"" + path + "\"");
-    return buffer.str();
+    struct stat info {};
+    std::string problem;
+    if (::fstat(descriptor, &info) != 0)
+        problem = std::strerror(errno);
+    else if (S_ISDIR(info.st_mode))
+        problem = "It is a folder";
+    else if (!S_ISREG(info.st_mode))
+        problem = "It is not a regular file";
+    std::string bytes;
+    char buffer[65536];
+    while (problem.empty()) {
+        const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            problem = std::strerror(errno);
+        if (got <= 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(descriptor);
+    if (!problem.empty())
+        throw Error("Cannot read file \"" + path + "\". " + problem);
+    return bytes;
 }
 
 }  // namespace sonorix

@@ -5,6 +5,8 @@
 // and from the database are written byte for byte, unescaped; the view that
 // shows the page runs no script.
 
+#include "platform/replace_file.h"
+
 #include <string>
 #include <vector>
 
@@ -42,12 +44,14 @@ private:
     std::vector<std::string> m_lines;
 };
 
-// Writes `bytes` to `path`, replacing any content. Throws Error naming the
-// file when it cannot be created or written.
-void writeFileBytes(const std::string& path, const std::string& bytes);
+// Writes `bytes` to `path` through a temporary file renamed over it (see
+// replace_file.h): a link at `path` is replaced, not followed, and a failure
+// leaves the old file whole. Throws Error naming the file and the cause.
+void writeFileBytes(const std::string& path, const std::string& bytes,
+                    const ReplaceOptions& options = {});
 
-// Reads the whole file. Throws Error naming the file when it is missing or
-// unreadable.
+// Reads the whole file. Throws Error naming the file when it is missing,
+// unreadable or not a regular file (a FIFO is refused, never waited on).
 std::string readFileBytes(const std::string& path);
 
 }  // namespace sonorix

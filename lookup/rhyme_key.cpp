@@ -1,4 +1,4 @@
-#include "rhyme_key.h"
+#include "lookup/rhyme_key.h"
 
 namespace sonorix {
 
@@ -45,6 +45,23 @@ std::string ExtractRhymeKey(std::string_view reversedPhonemes)
     }
     key += token;
     return key;
+}
+
+std::string reverseSymbolOrder(std::string_view phonemes)
+{
+    std::string reversed;
+    std::size_t end = phonemes.size();
+    while (end > 0) {
+        std::size_t begin = phonemes.find_last_of(' ', end - 1);
+        begin = begin == std::string_view::npos ? 0 : begin + 1;
+        if (begin < end) {
+            if (!reversed.empty())
+                reversed += ' ';
+            reversed.append(phonemes.substr(begin, end - begin));
+        }
+        end = begin == 0 ? 0 : begin - 1;
+    }
+    return reversed;
 }
 
 }  // namespace sonorix

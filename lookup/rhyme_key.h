@@ -23,4 +23,8 @@ bool IsStressedPhoneme(std::string_view symbol);
 // Without a stressed symbol every symbol is followed by one blank.
 std::string ExtractRhymeKey(std::string_view reversedPhonemes);
 
+// The symbols in the other order, single blanks between them: the stored
+// form from the spoken one ("K AE1 T" gives "T AE1 K") and back.
+std::string reverseSymbolOrder(std::string_view phonemes);
+
 }  // namespace sonorix

@@ -1,11 +1,13 @@
-#include "rhyme_search.h"
+#include "lookup/rhyme_search.h"
 
-#include "collation.h"
-#include "database.h"
-#include "frequency_class.h"
-#include "result_page.h"
-#include "rhyme_key.h"
-#include "text8.h"
+#include "lookup/collation.h"
+#include "lookup/database.h"
+#include "lookup/frequency_class.h"
+#include "lookup/result_page.h"
+#include "lookup/rhyme_key.h"
+#include "lookup/text8.h"
+
+#include <exception>
 
 namespace sonorix {
 
@@ -61,14 +63,24 @@ void runIgnoringFailure(Statement& qryRhymes, std::vector<std::string> lines,
     }
 }
 
-// Steps from the read-back to the idiom list; the page is already begun.
-int writeRhymesAndIdioms(Statement& qryRhymes, const std::string& searchWord,
-                         const std::string& loweredWord, const PageSettings& settings,
-                         const TextCollator& collator, ResultPage& page, bool& pageShown,
-                         RhymeListing* listing)
+// One search's inputs and the page it writes, for the steps after the copy.
+struct PageSteps {
+    Statement& qryRhymes;
+    const std::string& searchWord;
+    const std::string& loweredWord;
+    const PageSettings& settings;
+    ResultPage& page;
+    RhymeListing* listing;
+};
+
+// Reads the copied rhymes back and writes them in syllable groups; the page
+// is already begun. Returns the rows read back.
+int writeRhymes(const PageSteps& steps)
 {
-    // The scratch table keeps no insertion order of its own once deleted
-    // rows were cleaned up, so the read-back asks for the copy's order.
+    auto& [qryRhymes, searchWord, loweredWord, settings, page, listing] = steps;
+    // A scratch table left by an older program keeps its rows from one
+    // search to the next and then no insertion order of its own, so the
+    // read-back asks for the copy's order.
     qryRhymes.close();
     qryRhymes.setStatement({"SELECT * FROM TimeRhymes",
                             "ORDER BY SyllableCount, Word, Frequency"});
@@ -76,7 +88,6 @@ int writeRhymesAndIdioms(Statement& qryRhymes, const std::string& searchWord,
     const int rowCount = qryRhymes.rowCount();
 
     if (rowCount >= 1) {
-        pageShown = true;
         std::int32_t group = 0;
         while (!qryRhymes.atEnd()) {
             const std::int32_t syllables = qryRhymes.readInteger("SyllableCount");
@@ -94,7 +105,7 @@ int writeRhymesAndIdioms(Statement& qryRhymes, const std::string& searchWord,
                 if (listing) {
                     if (listing->groups.empty())
                         listing->groups.push_back({"", {}});
-                    listing->groups.back().words.push_back(word);
+                    listing->groups.back().words.push_back({word, qryRhymes.readInteger("Frequency")});
                 }
             }
             qryRhymes.next();
@@ -107,7 +118,14 @@ int writeRhymesAndIdioms(Statement& qryRhymes, const std::string& searchWord,
         }
         page.addWordListEnd();
     }
+    return rowCount;
+}
 
+// Adds the search word to the scratch rows and lists the idioms that rhyme
+// with any of them. True when the dictionary has such idioms.
+bool writeIdioms(const PageSteps& steps, const TextCollator& collator)
+{
+    auto& [qryRhymes, searchWord, loweredWord, settings, page, listing] = steps;
     qryRhymes.close();
     runIgnoringFailure(qryRhymes, {"INSERT INTO TimeRhymes (Word) VALUES (CAST(? AS VARCHAR(32765)))"},
                        {searchWord});
@@ -123,7 +141,6 @@ int writeRhymesAndIdioms(Statement& qryRhymes, const std::string& searchWord,
 
     sortTexts(idioms, collator);
     if (!idioms.empty()) {
-        pageShown = true;
         page.addIdiomSectionStart();
         std::string previous;
         for (const auto& idiom : idioms) {
@@ -138,13 +155,14 @@ int writeRhymesAndIdioms(Statement& qryRhymes, const std::string& searchWord,
         }
         page.addIdiomSectionEnd();
     }
-    return rowCount;
+    return !idioms.empty();
 }
 
-// Each search ends its transaction. The scratch rows stay (the table keeps
-// its rows until the connection ends), but the rows a search deleted can
-// then be cleaned up: in one transaction that lives for the whole run they
-// would pile up, and every search would be slower than the one before.
+// Each search ends its transaction, and its scratch rows go with it (the
+// table's rows last until commit), so the next search's emptying finds
+// nothing to delete. In one transaction that lives for the whole run the
+// deleted rows of every search would pile up, and every search would be
+// slower than the one before.
 void endSearchTransaction(Statement& qryRhymes)
 {
     Transaction& transaction = qryRhymes.transaction();
@@ -152,33 +170,33 @@ void endSearchTransaction(Statement& qryRhymes)
         transaction.commit();
 }
 
-}  // namespace
+void writePage(const ResultPage& page, const PageSettings& settings)
+{
+    if (!settings.resultPagePath.empty())
+        writeFileBytes(settings.resultPagePath, page.bytes(),
+                       ReplaceOptions{.intoDevice = settings.pageIntoDevice});
+}
 
-SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord,
-                             const PageSettings& settings, const TextCollator& collator,
-                             const std::function<void()>& pump, RhymeListing* listing)
+// From the rhyme keys of the pronunciations to the written page.
+SearchOutcome searchPronunciations(Statement& qryRhymes, const std::string& searchWord,
+                                   const std::string& loweredWord, const std::vector<std::string>& pronunciations,
+                                   const PageSettings& settings, const TextCollator& collator,
+                                   const std::function<void()>& pump, RhymeListing* listing)
 {
     SearchOutcome outcome;
-    const std::string loweredWord = lowerAscii(searchWord);
-    if (loweredWord.size() > kLongestWord)
+    if (pronunciations.empty())
         return outcome;
-
-    qryRhymes.close();
-    qryRhymes.setStatement({"SELECT DISTINCT * FROM Rhymes WHERE Wordl = CAST(? AS VARCHAR(32765))"},
-                           {loweredWord});
-    qryRhymes.query();
-    if (qryRhymes.atEnd()) {
-        qryRhymes.close();
-        endSearchTransaction(qryRhymes);
-        return outcome;
-    }
     std::vector<std::string> keys;
-    for (; !qryRhymes.atEnd(); qryRhymes.next())
-        keys.push_back(lowerAscii(ExtractRhymeKey(qryRhymes.readText("ReversePhonemes"))));
+    for (const auto& pronunciation : pronunciations)
+        keys.push_back(lowerAscii(ExtractRhymeKey(pronunciation)));
+    if (listing)
+        listing->pronunciations = pronunciations;
 
     ResultPage page(settings.styleSheetName);
     page.begin();
     page.addHeading(searchWord);
+    // A failure after this point still writes the page with its footer.
+    std::exception_ptr failure;
     try {
         if (pump)
             pump();
@@ -190,20 +208,56 @@ SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord
             qryRhymes.run();
         } catch (const std::exception&) {
         }
-        outcome.rowCount = writeRhymesAndIdioms(qryRhymes, searchWord, loweredWord, settings,
-                                                collator, page, outcome.pageShown, listing);
+        const PageSteps steps{qryRhymes, searchWord, loweredWord, settings, page, listing};
+        outcome.rowCount = writeRhymes(steps);
+        const bool idiomsFound = writeIdioms(steps, collator);
+        outcome.pageShown = outcome.rowCount >= 1 || idiomsFound;
         endSearchTransaction(qryRhymes);
     } catch (...) {
-        page.addFooter(settings.makerAddress);
-        page.addClosing();
-        page.writeTo(settings.resultPagePath);
-        throw;
+        failure = std::current_exception();
     }
     page.addFooter(settings.makerAddress);
     page.addClosing();
-    page.writeTo(settings.resultPagePath);
+    writePage(page, settings);
+    if (failure)
+        std::rethrow_exception(failure);
     outcome.pageWritten = true;
     return outcome;
+}
+
+}  // namespace
+
+SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord,
+                             const PageSettings& settings, const TextCollator& collator,
+                             const std::function<void()>& pump, RhymeListing* listing)
+{
+    const std::string loweredWord = lowerAscii(searchWord);
+    if (loweredWord.size() > kLongestWord)
+        return {};
+
+    qryRhymes.close();
+    qryRhymes.setStatement({"SELECT DISTINCT * FROM Rhymes WHERE Wordl = CAST(? AS VARCHAR(32765))"},
+                           {loweredWord});
+    qryRhymes.query();
+    if (qryRhymes.atEnd()) {
+        qryRhymes.close();
+        endSearchTransaction(qryRhymes);
+        return {};
+    }
+    std::vector<std::string> pronunciations;
+    for (; !qryRhymes.atEnd(); qryRhymes.next())
+        pronunciations.push_back(qryRhymes.readText("ReversePhonemes"));
+    return searchPronunciations(qryRhymes, searchWord, loweredWord, pronunciations, settings, collator, pump,
+                                listing);
+}
+
+SearchOutcome runRhymeSearchWithPronunciations(Statement& qryRhymes, const std::string& searchWord,
+                                               const std::vector<std::string>& reversePhonemes,
+                                               const PageSettings& settings, const TextCollator& collator,
+                                               const std::function<void()>& pump, RhymeListing* listing)
+{
+    return searchPronunciations(qryRhymes, searchWord, lowerAscii(searchWord), reversePhonemes, settings,
+                                collator, pump, listing);
 }
 
 std::string countText(int rowCount)

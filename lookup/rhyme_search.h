@@ -21,20 +21,29 @@ class TextCollator;
 enum class RhymeMatch { Indexed, LiteralLike };
 
 struct PageSettings {
-    std::string resultPagePath;   // where the page file is written
+    // Where the page file is written; empty: no file (the listing is enough).
+    std::string resultPagePath;
     std::string styleSheetName;   // the bare style sheet name every page links to
     std::string makerAddress;     // the maker's web address for the footer
     bool highlightCommonWords = true;
     RhymeMatch rhymeMatch = RhymeMatch::Indexed;
+    // The page file may be a device or a pipe ("--page /dev/stdout").
+    bool pageIntoDevice = false;
 };
 
 // What a search listed, for readers other than the page: the words of each
 // syllable group (group text as on the page) and the idioms, in page order.
+// The word's pronunciations are the ReversePhonemes the lookup read.
 struct RhymeListing {
+    struct Word {
+        std::string text;
+        std::int32_t frequency = 0;
+    };
     struct Group {
         std::string syllables;
-        std::vector<std::string> words;
+        std::vector<Word> words;
     };
+    std::vector<std::string> pronunciations;
     std::vector<Group> groups;
     std::vector<std::string> idioms;
 };
@@ -42,7 +51,7 @@ struct RhymeListing {
 struct SearchOutcome {
     int rowCount = 0;          // rows read back from the scratch table
     bool pageShown = false;    // show the result page (else the no-result page)
-    bool pageWritten = false;  // the page file was rewritten
+    bool pageWritten = false;  // the word was found and its page made
 };
 
 // Looks the word up through `qryRhymes`, copies its rhymes into the scratch
@@ -55,6 +64,15 @@ SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord
                              const PageSettings& settings, const TextCollator& collator,
                              const std::function<void()>& pump = {},
                              RhymeListing* listing = nullptr);
+
+// The same search for a word the dictionary does not hold, with the given
+// pronunciations (reversed phoneme texts) in place of the lookup's rows:
+// the page is always written. Without pronunciations nothing is searched.
+SearchOutcome runRhymeSearchWithPronunciations(Statement& qryRhymes, const std::string& searchWord,
+                                               const std::vector<std::string>& reversePhonemes,
+                                               const PageSettings& settings, const TextCollator& collator,
+                                               const std::function<void()>& pump = {},
+                                               RhymeListing* listing = nullptr);
 
 // "1 word found." or "N words found." (0 included).
 std::string countText(int rowCount);

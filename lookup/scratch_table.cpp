@@ -1,6 +1,6 @@
-#include "scratch_table.h"
+#include "lookup/scratch_table.h"
 
-#include "database.h"
+#include "lookup/database.h"
 
 #include <chrono>
 #include <thread>
@@ -15,12 +15,12 @@ enum class ScratchTable {
                 // another copy is changing the system tables just now
     Missing,
     Temporary,  // our temporary table, possibly in use by another running copy
-    Ordinary,   // an ordinary table left by an older program
+    Ordinary,   // an ordinary table, or a temporary one whose rows outlive
+                // the transaction, left by an older program
 };
 
-// Relation type of a global temporary table whose rows last until the
-// connection ends.
-constexpr int kTemporaryPreserveRows = 4;
+// Relation type of a global temporary table whose rows go at commit.
+constexpr int kTemporaryDeleteRows = 5;
 
 // Runs a statement whose failure is expected now and then (the table may
 // be missing, or in use by another copy of the program) and of no concern.
@@ -43,7 +43,7 @@ ScratchTable findScratchTable(Statement& statement)
         statement.query();
         ScratchTable found = ScratchTable::Missing;
         if (!statement.atEnd())
-            found = statement.readInteger("RDB$RELATION_TYPE") == kTemporaryPreserveRows
+            found = statement.readInteger("RDB$RELATION_TYPE") == kTemporaryDeleteRows
                         ? ScratchTable::Temporary
                         : ScratchTable::Ordinary;
         statement.close();
@@ -76,9 +76,10 @@ void dropFound(ScratchTable found, Statement& IBTimeTable, Transaction& IBTransa
 {
     switch (found) {
     case ScratchTable::Temporary:
-        // Other copies of the program may be using it: keep it, and let go
-        // of this connection's rows.
-        runIgnoringFailure(IBTimeTable, {"DELETE FROM TimeRhymes"});
+        // Other copies of the program may be using it: keep it. This
+        // connection's rows go with the commit (a new connection has none),
+        // so nothing needs deleting, and a call that searched nothing never
+        // touches the table.
         IBTransaction.commit();
         return;
     case ScratchTable::Missing:
@@ -124,7 +125,7 @@ void CreateScratchTable(Statement& IBTimeTable, Transaction& IBTransaction)
                                          "Word VARCHAR(100),",
                                          "SyllableCount SMALLINT,",
                                          "Frequency INTEGER)",
-                                         "ON COMMIT PRESERVE ROWS"});
+                                         "ON COMMIT DELETE ROWS"});
         commitIgnoringTableChangeFailure(IBTransaction);
     }
 }

@@ -2,9 +2,10 @@
 
 // The scratch table `TimeRhymes` (Word, SyllableCount, Frequency) that every
 // search empties and refills. It is a global temporary table whose rows
-// belong to the connection that wrote them and last until it disconnects, so
+// belong to the transaction that wrote them and go when it commits, so
 // several copies of the program on one dictionary never see or lock each
-// other's rows.
+// other's rows, and emptying the table at the next search finds nothing to
+// delete.
 
 namespace sonorix {
 

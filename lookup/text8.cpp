@@ -1,4 +1,4 @@
-#include "text8.h"
+#include "lookup/text8.h"
 
 #include <array>
 
@@ -56,8 +56,7 @@ std::string lowerAscii(std::string_view text)
 {
     std::string result(text);
     for (char& c : result)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = lowerAscii(c);
     return result;
 }
 

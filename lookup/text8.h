@@ -9,6 +9,10 @@
 namespace sonorix {
 
 // Lower-cases the 26 letters A to Z only; every other byte is unchanged.
+constexpr char lowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 std::string lowerAscii(std::string_view text);
 
 // Converts UTF-8 to WIN1251 bytes. Empty optional when a character has no

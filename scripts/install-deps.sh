@@ -11,9 +11,10 @@ $SUDO apt-get install -y --no-install-recommends \
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools \
     libqt6webenginecore6-bin libqt6svg6 qt6-qpa-plugins libgl1-mesa-dri libglx-mesa0 \
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils \
-    libchm-dev \
+    libchm-dev nlohmann-json3-dev \
+    lintian desktop-file-utils appstream \
     xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core \
-    scowl wordnet-base \
+    scowl wordnet-base flite1-dev \
     g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64
 # The Firebird server program for the server tests, which run it themselves
 # under a temporary folder. The package's own service must not start, now or

@@ -5,7 +5,7 @@
 // which builds these files against QtGui and renders off screen; the results
 // are committed under assets/ so a normal build never needs to run it.
 
-#include "make-pictures.h"
+#include "scripts/make-pictures.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // The program icon: a quill on a teal tile, at 16 to 256 pixels, and the
 // 32 x 32 16-colour version for the About box.
 
-#include "make-pictures.h"
+#include "scripts/make-pictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

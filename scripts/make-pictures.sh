@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 assets="$here/../assets"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-g++ -std=c++20 -O1 -Wall -Wextra -fPIC -o "$work/make-pictures" "$here/make-pictures.cpp" \
+g++ -std=c++20 -O1 -Wall -Wextra -fPIC -I "$here/.." -o "$work/make-pictures" "$here/make-pictures.cpp" \
     "$here/make-pictures.icon.cpp" "$here/make-pictures.splash.cpp" \
     $(pkg-config --cflags --libs Qt6Gui)
 QT_QPA_PLATFORM=offscreen "$work/make-pictures" "$assets"

@@ -1,7 +1,7 @@
 // The splash picture: 500 x 300, the name, the version and a column of
 // rhymes on deep teal.
 
-#include "make-pictures.h"
+#include "scripts/make-pictures.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,22 +1,25 @@
 // sonorix-rhyme: the rhyming dictionary for the terminal and the editor.
 // It runs the same lookup as the desktop program and prints the rhymes of a
-// word, grouped by syllable count, with the idioms that rhyme.
+// word, grouped by syllable count, with the idioms that rhyme: as text, one
+// word per line, or JSON, with the near rhymes when asked.
 
-#include "collation.h"
-#include "dictionary_connection.h"
-#include "engine_environment.h"
-#include "error.h"
-#include "login_settings.h"
-#include "program_folder.h"
-#include "result_page.h"
-#include "rhyme_search.h"
-#include "scratch_table.h"
-#include "text8.h"
-#include "user_dictionary_copy.h"
+#include "engine/engine_environment.h"
+#include "lookup/dictionary_session.h"
+#include "lookup/error.h"
+#include "lookup/maker.h"
+#include "lookup/near_rhyme_search.h"
+#include "lookup/rhyme_key.h"
+#include "lookup/text8.h"
+#include "platform/login_settings.h"
+#include "platform/program_files.h"
+#include "platform/program_folder.h"
+#include "platform/user_folders.h"
+#include "tools/pronunciation_guess.h"
+#include "tools/report_formats.h"
+#include "tools/rhyme_options.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <iostream>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -26,92 +29,18 @@ constexpr int kFound = 0;
 constexpr int kNotFound = 1;
 constexpr int kFailure = 2;
 
-const char* const kUsage =
-    "Usage: sonorix-rhyme [--db NAME] [--no-highlight] [--page FILE] WORD\n"
-    "       sonorix-rhyme --store-login USER   (reads the password from standard input)\n"
-    "\n"
-    "Prints the words that rhyme with WORD, grouped by syllable count, and the\n"
-    "idioms, phrases and proverbs that rhyme with it.\n"
-    "\n"
-    "  --db NAME       dictionary database: a file path, or host:path or\n"
-    "                  host/port:path on a Firebird server (default: Bd/SonorixFREE.fdb\n"
-    "                  beside this program)\n"
-    "  --page FILE     also write the result page the desktop program would show\n"
-    "  --no-highlight  style every word alike on that page\n"
-    "  --store-login USER\n"
-    "                  store the database user name and password (from standard\n"
-    "                  input) in the per-user login settings, readable only by you\n"
-    "  --help          show this help\n"
-    "\n"
-    "The user name and password come from the login settings file\n"
-    "(~/.config/Bluefinch/Sonorix FREE login.conf).\n"
-    "Exit status: 0 the word is in the dictionary, 1 it is not, 2 an error.\n";
-
-struct Options {
-    std::string database;
-    std::string pageFile;
-    std::string word;
-    std::string storeLoginUser;
-    bool highlight = true;
-    bool help = false;
-    bool haveWord = false;
-};
-
-bool parse(int argc, char** argv, Options& options, std::string& problem)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](std::string& target) {
-            if (i + 1 >= argc) {
-                problem = arg + " needs a value";
-                return false;
-            }
-            target = argv[++i];
-            return true;
-        };
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--db") {
-            if (!value(options.database))
-                return false;
-        } else if (arg == "--page") {
-            if (!value(options.pageFile))
-                return false;
-        } else if (arg == "--store-login") {
-            if (!value(options.storeLoginUser))
-                return false;
-        } else if (arg == "--no-highlight") {
-            options.highlight = false;
-        } else if (arg == "--") {
-            if (i + 1 < argc) {
-                options.word = argv[++i];
-                options.haveWord = true;
-            }
-        } else if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
-            problem = "unknown option " + arg;
-            return false;
-        } else if (!options.haveWord) {
-            options.word = arg;
-            options.haveWord = true;
-        } else {
-            problem = "only one word can be looked up at a time";
-            return false;
-        }
-    }
-    if (!options.help && options.storeLoginUser.empty() && !options.haveWord) {
-        problem = "no word given";
-        return false;
-    }
-    return true;
-}
-
 int storeLogin(const std::string& user)
 {
     std::string password;
     if (isatty(STDIN_FILENO))
         std::cerr << "Password for " << user << ": " << std::flush;
     std::getline(std::cin, password);
-    auto settings = sonorix::readLoginSettings();
+    // A refused file (a link, another user's) is replaced, never read.
+    sonorix::LoginSettings settings{{}, {}, sonorix::kDefaultMakerAddress};
+    try {
+        settings = sonorix::readLoginSettings();
+    } catch (const sonorix::Error&) {
+    }
     settings.userName = user;
     settings.password = password;
     sonorix::writeLoginSettings(settings);
@@ -119,33 +48,58 @@ int storeLogin(const std::string& user)
     return kFound;
 }
 
-void printListing(const std::string& word, const sonorix::SearchOutcome& outcome,
-                  const sonorix::RhymeListing& listing)
+// Searches the report's word: in the dictionary, else by a guessed
+// pronunciation; then its near rhymes when asked.
+void search(const sonorix::RhymeOptions& options, sonorix::RhymeReport& report)
 {
-    std::cout << "Rhymes for \"" << sonorix::cp1251ToUtf8(word) << "\": "
-              << sonorix::countText(outcome.rowCount) << "\n";
-    for (const auto& group : listing.groups) {
-        if (group.words.empty())
-            continue;
-        std::cout << "\n" << (group.syllables.empty() ? std::string("?") : group.syllables)
-                  << (group.syllables == "1" ? " syllable:\n" : " syllables:\n");
-        std::string line = " ";
-        for (std::size_t i = 0; i < group.words.size(); ++i) {
-            const std::string entry = " " + sonorix::cp1251ToUtf8(group.words[i])
-                                      + (i + 1 < group.words.size() ? "," : "");
-            if (line.size() + entry.size() > 78) {
-                std::cout << line << "\n";
-                line = " ";
-            }
-            line += entry;
+    const auto login = sonorix::readLoginSettings();
+    sonorix::DictionarySession dictionary;
+    dictionary.setLogin(login.userName, login.password);
+    // A dictionary this user cannot write (a system-wide install) is
+    // searched through the user's own copy, as the desktop program does.
+    dictionary.open(options.database.empty() ? sonorix::defaultDictionaryPath() : options.database,
+                    sonorix::userDataFolder());
+
+    sonorix::PageSettings page;
+    page.styleSheetName = sonorix::kStyleSheetFileName;
+    page.makerAddress = login.makerAddress;
+    page.highlightCommonWords = options.highlight;
+    // Without --page no page file is written at all: the listing is
+    // printed from memory. --page may name a device or a pipe.
+    page.resultPagePath = options.pageFile;
+    page.pageIntoDevice = true;
+
+    sonorix::RhymeListing listing;
+    auto outcome = dictionary.search(report.word, page, {}, &listing);
+    report.found = outcome.pageWritten;
+    const std::string loweredWord = sonorix::lowerAscii(report.word);
+    auto& qryRhymes = dictionary.connection().qryRhymes;
+    if (!report.found) {
+        // The page of a word the dictionary lacks stays as it was.
+        const auto guesses = sonorix::guessStoredPronunciations(loweredWord);
+        if (!guesses.empty()) {
+            page.resultPagePath.clear();
+            listing = {};
+            outcome = sonorix::runRhymeSearchWithPronunciations(qryRhymes, report.word, guesses, page,
+                                                                 dictionary.collator(), {}, &listing);
+            report.guessed = true;
         }
-        std::cout << line << "\n";
     }
-    if (!listing.idioms.empty()) {
-        std::cout << "\nIdioms, phrases and proverbs:\n";
-        for (const auto& idiom : listing.idioms)
-            std::cout << "  " << sonorix::cp1251ToUtf8(idiom) << "\n";
+    if (options.near && (report.found || report.guessed)) {
+        std::set<std::string> perfect;
+        for (const auto& group : listing.groups)
+            for (const auto& w : group.words)
+                perfect.insert(w.text);
+        report.near = true;
+        report.nearGroups = sonorix::findNearRhymes(qryRhymes, listing.pronunciations, loweredWord, perfect);
     }
+    dictionary.release();
+
+    report.rowCount = outcome.rowCount;
+    for (const auto& pronunciation : listing.pronunciations)
+        report.pronunciations.push_back(sonorix::reverseSymbolOrder(pronunciation));
+    report.groups = std::move(listing.groups);
+    report.idioms = std::move(listing.idioms);
 }
 
 }  // namespace
@@ -153,75 +107,47 @@ void printListing(const std::string& word, const sonorix::SearchOutcome& outcome
 int main(int argc, char** argv)
 {
     sonorix::prepareEngineEnvironment();
-    Options options;
-    std::string problem;
-    if (!parse(argc, argv, options, problem)) {
-        std::cerr << "sonorix-rhyme: " << problem << " (see --help)\n";
+    sonorix::RhymeOptions options;
+    if (const auto problem = sonorix::parseRhymeOptions(argc, argv, options)) {
+        std::cerr << "sonorix-rhyme: " << *problem << " (see --help)\n";
         return kFailure;
     }
     if (options.help) {
-        std::cout << kUsage;
+        std::cout << sonorix::kRhymeUsage;
+        return kFound;
+    }
+    if (options.version) {
+        std::cout << "sonorix-rhyme " SONORIX_VERSION "\n";
         return kFound;
     }
     try {
         if (!options.storeLoginUser.empty())
             return storeLogin(options.storeLoginUser);
 
-        const auto word = sonorix::utf8ToCp1251(options.word);
-        if (!word)
+        const auto input = sonorix::utf8ToCp1251(options.word);
+        if (!input)
             throw sonorix::Error("the word holds a character the dictionary cannot hold");
-        const std::string programFolder = sonorix::executableFolder();
-        const auto login = sonorix::readLoginSettings();
+        sonorix::RhymeReport report;
+        report.input = *input;
+        report.word = sonorix::wordToSearch(*input, report.lastWordOfPhrase);
+        search(options, report);
+        sonorix::applyFilters(report, options.syllables, options.common);
 
-        sonorix::DictionaryConnection dictionary;
-        // A dictionary this user cannot write (a system-wide install) is
-        // searched through the user's own copy, as the desktop program does.
-        dictionary.Db.setDatabaseName(sonorix::dictionaryToOpen(
-            options.database.empty() ? programFolder + "Bd/SonorixFREE.fdb" : options.database,
-            sonorix::userDataFolder()));
-        dictionary.Db.setUserName(login.userName);
-        dictionary.Db.setPassword(login.password);
-        dictionary.Db.open();
-        sonorix::CreateScratchTable(dictionary.IBTimeTable, dictionary.IBTransaction);
-
-        sonorix::PageSettings page;
-        page.styleSheetName = "SonorixFREE.css";
-        page.makerAddress = login.makerAddress;
-        page.highlightCommonWords = options.highlight;
-        std::string scratchPage;
-        if (options.pageFile.empty()) {
-            char pattern[] = "/tmp/sonorix-rhyme-XXXXXX";
-            const int fd = mkstemp(pattern);
-            if (fd < 0)
-                throw sonorix::Error("cannot create a temporary file");
-            close(fd);
-            scratchPage = pattern;
-            page.resultPagePath = scratchPage;
-        } else {
-            page.resultPagePath = options.pageFile;
+        switch (options.format) {
+        case sonorix::OutputFormat::Text:
+            sonorix::writeTextReport(std::cout, report);
+            break;
+        case sonorix::OutputFormat::Words:
+            // Standard output holds only words; what they are goes here.
+            if (!report.found)
+                std::cerr << "sonorix-rhyme: " << sonorix::reportHeadline(report) << "\n";
+            sonorix::writeWordsReport(std::cout, report);
+            break;
+        case sonorix::OutputFormat::Json:
+            sonorix::writeJsonReport(std::cout, report);
+            break;
         }
-
-        const auto collator = sonorix::makeUserLocaleCollator();
-        sonorix::RhymeListing listing;
-        sonorix::SearchOutcome outcome;
-        try {
-            outcome = sonorix::runRhymeSearch(dictionary.qryRhymes, *word, page, *collator, {}, &listing);
-        } catch (...) {
-            if (!scratchPage.empty())
-                std::remove(scratchPage.c_str());
-            throw;
-        }
-        if (!scratchPage.empty())
-            std::remove(scratchPage.c_str());
-        sonorix::DropScratchTable(dictionary.IBTimeTable, dictionary.IBTransaction);
-        dictionary.Db.close();
-
-        if (!outcome.pageWritten) {
-            std::cout << "\"" << options.word << "\" is not in the dictionary.\n";
-            return kNotFound;
-        }
-        printListing(*word, outcome, listing);
-        return kFound;
+        return report.found ? kFound : kNotFound;
     } catch (const std::exception& e) {
         std::string message = e.what();
         for (char& c : message)

@@ -9,11 +9,11 @@
 // --sample N builds the dictionary from every N-th pronunciation of the
 // sources instead of all of them (the load test's dictionary is --sample 40).
 
-#include "dictionary_builder.h"
-#include "engine_environment.h"
-#include "firebird_server.h"
-#include "load_run.h"
-#include "sampled_sources.h"
+#include "data/dictionary_builder.h"
+#include "engine/engine_environment.h"
+#include "tests/server/firebird_server.h"
+#include "tests/server/load_run.h"
+#include "tests/server/sampled_sources.h"
 
 #include <cstdio>
 #include <cstdlib>

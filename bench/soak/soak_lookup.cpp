@@ -6,16 +6,14 @@
 //
 //   soak_lookup [--db FILE] [--searches 10000] [--warmup 1000] [--seed S]
 
-#include "collation.h"
-#include "dictionary_connection.h"
-#include "engine_environment.h"
-#include "error.h"
-#include "maker.h"
-#include "resident_memory.h"
-#include "rhyme_search.h"
-#include "scratch_table.h"
-#include "soak_options.h"
-#include "soak_words.h"
+#include "bench/soak/resident_memory.h"
+#include "bench/soak/soak_options.h"
+#include "bench/soak/soak_words.h"
+#include "engine/engine_environment.h"
+#include "lookup/dictionary_session.h"
+#include "lookup/error.h"
+#include "lookup/maker.h"
+#include "platform/program_files.h"
 
 #include <algorithm>
 #include <chrono>
@@ -42,26 +40,24 @@ int main(int argc, char** argv)
     const fs::path folder = fs::temp_directory_path() / ("sonorix-soak-" + std::to_string(device()));
     fs::create_directories(folder);
     const fs::path database = folder / "SonorixFREE.fdb";
-    fs::copy_file(options.database.empty() ? fs::path(SONORIX_PROGRAM_DIR) / "Bd" / "SonorixFREE.fdb"
-                                           : fs::path(options.database),
+    fs::copy_file(options.database.empty()
+                      ? fs::path(SONORIX_PROGRAM_DIR) / kDictionaryFolderName / kDictionaryFileName
+                      : fs::path(options.database),
                   database);
     SoakFigures figures;
     bool passed = false;
     try {
         const auto words = drawDictionaryWords(database.string(), options.searches, options.seed);
-        DictionaryConnection connection;
-        connection.Db.setDatabaseName(database.string());
-        connection.Db.setUserName(kDefaultDatabaseUser);
-        connection.Db.open();
-        CreateScratchTable(connection.IBTimeTable, connection.IBTransaction);
-        const auto collator = makeUserLocaleCollator();
-        const PageSettings page{(folder / "SonorixFREE.html").string(), "SonorixFREE.css",
+        DictionarySession session;
+        session.setLogin(kDefaultDatabaseUser, {});
+        session.open(database.string());
+        const PageSettings page{(folder / kResultPageFileName).string(), kStyleSheetFileName,
                                 kDefaultMakerAddress, true};
 
         const auto start = std::chrono::steady_clock::now();
         for (const std::string& word : words) {
             try {
-                runRhymeSearch(connection.qryRhymes, word, page, *collator);
+                session.search(word, page);
             } catch (const std::exception& error) {
                 if (++figures.errors <= 5)
                     std::cerr << "search for \"" << word << "\": " << error.what() << "\n";
@@ -76,7 +72,7 @@ int main(int argc, char** argv)
         }
         figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         figures.residentAtEnd = residentBytes();
-        DropScratchTable(connection.IBTimeTable, connection.IBTransaction);
+        session.release();
         passed = reportSoak("soak_lookup", options, figures);
     } catch (const std::exception& error) {
         std::cerr << "soak_lookup: " << error.what() << "\n";

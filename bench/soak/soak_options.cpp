@@ -1,6 +1,6 @@
-#include "soak_options.h"
+#include "bench/soak/soak_options.h"
 
-#include "resident_memory.h"
+#include "bench/soak/resident_memory.h"
 
 #include <cstdio>
 #include <iostream>

@@ -7,15 +7,15 @@
 //
 //   QT_QPA_PLATFORM=offscreen soak_window [--db FILE] [--searches 500] [--warmup 200] [--seed S]
 
-#include "engine_environment.h"
-#include "frm_main.h"
-#include "ini_settings_store.h"
-#include "resident_memory.h"
-#include "soak_options.h"
-#include "soak_words.h"
-#include "status_panels.h"
-#include "user_dialogs.h"
-#include "web_result_view.h"
+#include "engine/engine_environment.h"
+#include "shell/main/frm_main.h"
+#include "shell/main/ini_settings_store.h"
+#include "bench/soak/resident_memory.h"
+#include "bench/soak/soak_options.h"
+#include "bench/soak/soak_words.h"
+#include "shell/main/status_panels.h"
+#include "shell/main/user_dialogs.h"
+#include "shell/main/web_result_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
-#include "soak_words.h"
+#include "bench/soak/soak_words.h"
 
-#include "database.h"
-#include "error.h"
-#include "maker.h"
+#include "lookup/database.h"
+#include "lookup/error.h"
+#include "lookup/maker.h"
 
 #include <algorithm>
 #include <random>

@@ -1,11 +1,11 @@
 // Layout and behaviour of the About box. Positions and sizes are the
 // classic dialog's, in pixels at 96 dots per inch.
 
-#include "about_box.h"
+#include "shell/about/about_box.h"
 
-#include "address_fallback.h"
-#include "bevel_panel.h"
-#include "url_label.h"
+#include "shell/about/address_fallback.h"
+#include "shell/about/bevel_panel.h"
+#include "shell/about/url_label.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

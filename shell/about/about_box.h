@@ -4,8 +4,8 @@
 // the maker's web address. One box is made for each showing and destroyed
 // after it, so every showing starts with the link unvisited.
 
-#include "maker.h"
-#include "shell_open.h"
+#include "lookup/maker.h"
+#include "platform/shell_open.h"
 
 #include <QDialog>
 

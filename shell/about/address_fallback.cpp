@@ -1,6 +1,6 @@
 // The copy-the-address box.
 
-#include "address_fallback.h"
+#include "shell/about/address_fallback.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 // Drawing of the two bevels.
 
-#include "bevel_panel.h"
+#include "shell/about/bevel_panel.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 // The link label's look and its click.
 
-#include "url_label.h"
+#include "shell/about/url_label.h"
 
 #include <QMouseEvent>
 

@@ -1,8 +1,9 @@
 // chmlib behind ChmFile: opening, reading objects and the system record.
 
-#include "chm_file.h"
+#include "shell/help/chm_file.h"
 
-#include "error.h"
+#include "lookup/error.h"
+#include "lookup/text8.h"
 
 #include <chm_lib.h>
 
@@ -40,12 +41,7 @@ bool endsWithNoCase(const std::string& text, const std::string& suffix)
     if (text.size() < suffix.size())
         return false;
     return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                      [](char a, char b) {
-                          const auto lower = [](char c) {
-                              return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-                          };
-                          return lower(a) == lower(b);
-                      });
+                      [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
 }
 
 int collectFile(chmFile*, chmUnitInfo* unit, void* context)

@@ -1,8 +1,8 @@
 // Reading a help file's contents, index and default topic.
 
-#include "help_book.h"
+#include "shell/help/help_book.h"
 
-#include "error.h"
+#include "lookup/error.h"
 
 namespace sonorix {
 

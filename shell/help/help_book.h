@@ -3,8 +3,8 @@
 // A help file opened for the viewer: the file itself with its contents
 // tree, index and default topic read out of it.
 
-#include "chm_file.h"
-#include "sitemap.h"
+#include "shell/help/chm_file.h"
+#include "shell/help/sitemap.h"
 
 #include <memory>
 #include <string>

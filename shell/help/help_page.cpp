@@ -1,8 +1,8 @@
 // The help view's navigation rule and settings.
 
-#include "help_page.h"
+#include "shell/help/help_page.h"
 
-#include "help_scheme.h"
+#include "shell/help/help_scheme.h"
 
 #include <QWebEngineSettings>
 

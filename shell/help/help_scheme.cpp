@@ -1,9 +1,9 @@
 // Registration of the help scheme and the mapping between its addresses
 // and the objects of a help file.
 
-#include "help_scheme.h"
+#include "shell/help/help_scheme.h"
 
-#include "chm_file.h"
+#include "shell/help/chm_file.h"
 
 #include <QWebEngineUrlScheme>
 

@@ -1,10 +1,10 @@
 // Answers each request of the help scheme with the object from the help
 // file, or with a short page of ours when the file does not hold it.
 
-#include "help_scheme_handler.h"
+#include "shell/help/help_scheme_handler.h"
 
-#include "chm_file.h"
-#include "help_scheme.h"
+#include "shell/help/chm_file.h"
+#include "shell/help/help_scheme.h"
 
 #include <QBuffer>
 #include <QWebEngineUrlRequestJob>

@@ -1,8 +1,8 @@
 // The help commands carried out by our own help window.
 
-#include "help_viewer_binding.h"
+#include "shell/help/help_viewer_binding.h"
 
-#include "help_window.h"
+#include "shell/help/help_window.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -5,7 +5,7 @@
 // (HH_DISPLAY_INDEX) at its index with the given keyword selected. One
 // window serves every call, like the system viewer's.
 
-#include "html_help.h"
+#include "platform/html_help.h"
 
 #include <QPointer>
 

@@ -1,14 +1,24 @@
 // Layout and behaviour of the help viewer's window.
 
-#include "help_window.h"
+#include "shell/help/help_window.h"
 
-#include "error.h"
-#include "help_page.h"
-#include "help_scheme.h"
-#include "help_scheme_handler.h"
+#include "lookup/error.h"
+#include "shell/help/help_page.h"
+#include "shell/help/help_scheme.h"
+#include "shell/help/help_scheme_handler.h"
+#include "shell/help/help_search_pane.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QWebEngineFindTextResult>
+#include <QWebEngineHistory>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -83,6 +93,11 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     m_contents->setObjectName(QStringLiteral("Contents"));
     m_contents->setHeaderHidden(true);
     m_contents->setColumnCount(1);
+    // Titles are never cut off: the column is as wide as they are, and
+    // scrolls sideways if the user narrows the pane.
+    m_contents->setTextElideMode(Qt::ElideNone);
+    m_contents->header()->setStretchLastSection(false);
+    m_contents->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     connect(m_contents, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item)
             showTopic(item->data(0, kTargetRole).toString());
@@ -117,23 +132,64 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     m_navigation->setObjectName(QStringLiteral("Navigation"));
     m_navigation->addTab(m_contents, tr("Contents"));
     m_navigation->addTab(indexPage, tr("Index"));
+    m_search = new HelpSearchPane;
+    m_search->setObjectName(QStringLiteral("Search"));
+    m_navigation->addTab(m_search, tr("Search"));
+    connect(m_search, &HelpSearchPane::topicChosen, this, &HelpWindow::showFound);
 
     m_view = new QWebEngineView;
     m_view->setObjectName(QStringLiteral("Topic"));
     m_view->setPage(new HelpPage(m_profile, m_view));
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     connect(m_view, &QWebEngineView::urlChanged, this, &HelpWindow::followView);
+    connect(m_view, &QWebEngineView::urlChanged, this, &HelpWindow::updateHistoryActions);
+    connect(m_view, &QWebEngineView::loadFinished, this, [this] {
+        updateHistoryActions();
+        // The words searched for, marked in the topic found.
+        if (!m_findText.isEmpty())
+            m_view->findText(m_findText);
+    });
 
-    auto* splitter = new QSplitter(Qt::Horizontal);
-    splitter->addWidget(m_navigation);
-    splitter->addWidget(m_view);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({290, 590});
+    auto* tools = new QToolBar;
+    tools->setObjectName(QStringLiteral("HelpTools"));
+    tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_back = tools->addAction(style()->standardIcon(QStyle::SP_ArrowBack), tr("&Back"));
+    m_back->setShortcut(QKeySequence::Back);
+    m_back->setToolTip(tr("Back (%1)").arg(m_back->shortcut().toString(QKeySequence::NativeText)));
+    m_forward = tools->addAction(style()->standardIcon(QStyle::SP_ArrowForward), tr("&Forward"));
+    m_forward->setShortcut(QKeySequence::Forward);
+    m_forward->setToolTip(tr("Forward (%1)").arg(m_forward->shortcut().toString(QKeySequence::NativeText)));
+    tools->addSeparator();
+    m_print = tools->addAction(QIcon::fromTheme(QStringLiteral("document-print")), tr("&Print..."));
+    m_print->setShortcut(QKeySequence::Print);
+    m_print->setToolTip(tr("Print the topic (%1)").arg(m_print->shortcut().toString(QKeySequence::NativeText)));
+    for (QAction* action : {m_back, m_forward, m_print}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setEnabled(false);
+    }
+    connect(m_back, &QAction::triggered, m_view, &QWebEngineView::back);
+    connect(m_forward, &QAction::triggered, m_view, &QWebEngineView::forward);
+    connect(m_print, &QAction::triggered, this, &HelpWindow::print);
+
+    auto* topicSide = new QWidget;
+    auto* topicLayout = new QVBoxLayout(topicSide);
+    topicLayout->setContentsMargins(0, 0, 0, 0);
+    topicLayout->setSpacing(0);
+    topicLayout->addWidget(tools);
+    topicLayout->addWidget(m_view, 1);
+
+    m_splitter = new QSplitter(Qt::Horizontal);
+    m_splitter->addWidget(m_navigation);
+    m_splitter->addWidget(topicSide);
+    m_splitter->setStretchFactor(1, 1);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(splitter);
-    resize(880, 600);
+    layout->addWidget(m_splitter);
+    // 880 x 600 in a 9-point font; more in a larger one.
+    const int line = fontMetrics().height();
+    resize(std::max(880, 55 * line), std::max(600, 38 * line));
+    m_splitter->setSizes({290, width() - 290});
 }
 
 HelpWindow::~HelpWindow()
@@ -159,6 +215,9 @@ bool HelpWindow::openHelpFile(const QString& path)
     setWindowTitle(m_book.title.empty() ? kDefaultTitle : latin1(m_book.title));
     fillContents();
     fillIndex();
+    m_search->setTopics(HelpSearch(*m_book.file));
+    m_print->setEnabled(true);
+    fitNavigationWidth();
     return true;
 }
 
@@ -170,6 +229,9 @@ void HelpWindow::clearBook()
     m_topicShown = false;
     m_contents->clear();
     m_index->clear();
+    m_search->setTopics({});
+    m_print->setEnabled(false);
+    m_findText.clear();
     m_filter->blockSignals(true);
     m_filter->clear();
     m_filter->blockSignals(false);
@@ -269,10 +331,78 @@ void HelpWindow::selectIndexItem(QListWidgetItem* item)
         Qt::QueuedConnection);
 }
 
+// The left side as wide as the widest contents title needs, the window
+// widened to keep the topic its room, within the screen.
+void HelpWindow::fitNavigationWidth()
+{
+    // The frames around the tree are known once the window is laid out.
+    m_fitPending = !isVisible();
+    if (m_fitPending)
+        return;
+    m_contents->resizeColumnToContents(0);
+    const int needed = m_contents->columnWidth(0) + 2 * m_contents->frameWidth()
+                       + m_contents->verticalScrollBar()->sizeHint().width()
+                       + (m_navigation->width() - m_contents->viewport()->width()) / 2 + 8;
+    const int navigation = std::max(290, needed);
+    int total = std::max(width(), navigation + 590);
+    if (const QScreen* shown = screen())
+        total = std::min(total, shown->availableGeometry().width());
+    if (total != width())
+        resize(total, height());
+    m_splitter->setSizes({navigation, std::max(0, total - navigation)});
+}
+
+void HelpWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_fitPending)
+        fitNavigationWidth();
+}
+
+void HelpWindow::updateHistoryActions()
+{
+    m_back->setEnabled(m_view->history()->canGoBack());
+    m_forward->setEnabled(m_view->history()->canGoForward());
+}
+
+void HelpWindow::showFound(const QString& path, const QStringList& words)
+{
+    showTopic(path);
+    m_findText = words.isEmpty() ? QString() : words.front();
+}
+
+void HelpWindow::print()
+{
+    if (!isOpen())
+        return;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), this);
+    dialog.setWindowTitle(tr("Print Topic"));
+    if (dialog.exec() == QDialog::Accepted)
+        printTopic(std::move(printer));
+}
+
+void HelpWindow::printTopic(std::unique_ptr<QPrinter> printer)
+{
+    // The printer must live until the page has been printed on it.
+    m_printer = std::move(printer);
+    m_print->setEnabled(false);
+    connect(
+        m_view, &QWebEngineView::printFinished, this,
+        [this](bool ok) {
+            m_printer.reset();
+            m_print->setEnabled(isOpen());
+            emit printed(ok);
+        },
+        Qt::SingleShotConnection);
+    m_view->print(m_printer.get());
+}
+
 void HelpWindow::showTopic(const QString& target)
 {
     if (!isOpen() || target.isEmpty())
         return;
+    m_findText.clear();
     m_topicShown = true;
     m_view->setUrl(helpTopicUrl(target.toLatin1().toStdString()));
 }

@@ -1,17 +1,23 @@
 #pragma once
 
-// The help viewer's window: a contents tree and a keyword index on the
-// left, the topic on the right, all read from one compiled help file. When
-// the file is missing or damaged it says so, naming the file, in place of
-// the topic.
+// The help viewer's window: a contents tree, a keyword index and a
+// full-text search on the left, the topic on the right under Back, Forward
+// and Print, all read from one compiled help file. When the file is missing
+// or damaged it says so, naming the file, in place of the topic. It follows
+// the desktop's font, and the left side is as wide as its titles need.
 
-#include "help_book.h"
+#include "shell/help/help_book.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
+class QAction;
 class QLineEdit;
 class QListWidget;
+class QPrinter;
+class QSplitter;
 class QListWidgetItem;
 class QTabWidget;
 class QTreeWidget;
@@ -23,6 +29,7 @@ class QWebEngineView;
 namespace sonorix {
 
 class HelpSchemeHandler;
+class HelpSearchPane;
 
 class HelpWindow : public QWidget {
     Q_OBJECT
@@ -49,6 +56,21 @@ public:
     QListWidget* indexList() const { return m_index; }
     QLineEdit* indexFilter() const { return m_filter; }
     QWebEngineView* view() const { return m_view; }
+    HelpSearchPane* searchPane() const { return m_search; }
+    QAction* backAction() const { return m_back; }
+    QAction* forwardAction() const { return m_forward; }
+    QAction* printAction() const { return m_print; }
+
+    // File > Print of the topic shown: the print dialog, then printTopic.
+    void print();
+    // Prints the topic shown on `printer`; printed() tells how it went.
+    void printTopic(std::unique_ptr<QPrinter> printer);
+
+signals:
+    void printed(bool ok);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void clearBook();
@@ -59,6 +81,9 @@ private:
     void applyIndexFilter(const QString& text);
     void selectIndexItem(QListWidgetItem* item);
     void followView(const QUrl& url);
+    void updateHistoryActions();
+    void showFound(const QString& path, const QStringList& words);
+    void fitNavigationWidth();
 
     HelpBook m_book;
     QString m_helpFile;
@@ -71,7 +96,15 @@ private:
     QTreeWidget* m_contents = nullptr;
     QLineEdit* m_filter = nullptr;
     QListWidget* m_index = nullptr;
+    HelpSearchPane* m_search = nullptr;
+    QSplitter* m_splitter = nullptr;
     QWebEngineView* m_view = nullptr;
+    QAction* m_back = nullptr;
+    QAction* m_forward = nullptr;
+    QAction* m_print = nullptr;
+    std::unique_ptr<QPrinter> m_printer;
+    QString m_findText;
+    bool m_fitPending = false;
 };
 
 }  // namespace sonorix

@@ -1,8 +1,8 @@
 // The running program's help file, from its own file path.
 
-#include "program_help_file.h"
+#include "shell/help/program_help_file.h"
 
-#include "html_help.h"
+#include "platform/html_help.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,9 @@
 // A small tag scanner for help sitemaps: only UL, LI, OBJECT and PARAM
 // matter, everything else is skipped.
 
-#include "sitemap.h"
+#include "shell/help/sitemap.h"
+
+#include "lookup/text8.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,19 +12,6 @@
 namespace sonorix {
 
 namespace {
-
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string lowerAscii(std::string_view text)
-{
-    std::string lowered(text);
-    for (char& c : lowered)
-        c = lowerAscii(c);
-    return lowered;
-}
 
 bool isSpace(char c)
 {

@@ -1,4 +1,4 @@
-#include "damaged_settings_file.h"
+#include "shell/main/damaged_settings_file.h"
 
 #include <QFile>
 #include <QSettings>

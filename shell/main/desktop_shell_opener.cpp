@@ -1,4 +1,4 @@
-#include "desktop_shell_opener.h"
+#include "shell/main/desktop_shell_opener.h"
 
 #include <QDesktopServices>
 #include <QUrl>

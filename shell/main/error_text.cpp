@@ -1,4 +1,4 @@
-#include "error_text.h"
+#include "shell/main/error_text.h"
 
 namespace sonorix {
 

@@ -1,10 +1,9 @@
-#include "frm_main.h"
+#include "shell/main/frm_main.h"
 
-#include "collation.h"
-#include "error_text.h"
-#include "result_view.h"
-#include "settings_store.h"
-#include "status_panels.h"
+#include "shell/main/error_text.h"
+#include "shell/main/result_view.h"
+#include "platform/settings_store.h"
+#include "shell/main/status_panels.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,16 +13,14 @@ namespace sonorix {
 
 TfrmMain::TfrmMain(MainWindowEnvironment environment, QWidget* parent)
     : QMainWindow(parent),
-      m_connection(std::make_unique<DictionaryConnection>()),
-      Db(m_connection->Db),
-      IBTransaction(m_connection->IBTransaction),
-      qryRhymes(m_connection->qryRhymes),
-      IBTimeTable(m_connection->IBTimeTable),
-      m_environment(std::move(environment)),
-      m_collator(makeUserLocaleCollator())
+      m_session(std::make_unique<DictionarySession>()),
+      Db(m_session->connection().Db),
+      IBTransaction(m_session->connection().IBTransaction),
+      qryRhymes(m_session->connection().qryRhymes),
+      IBTimeTable(m_session->connection().IBTimeTable),
+      m_environment(std::move(environment))
 {
-    Db.setUserName(m_environment.login.userName);
-    Db.setPassword(m_environment.login.password);
+    m_session->setLogin(m_environment.login.userName, m_environment.login.password);
     createControls();
     connectHandlers();
     FormCreate();
@@ -56,6 +53,27 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 {
     FormClose();
     event->accept();
+}
+
+bool TfrmMain::focusNextPrevChild(bool next)
+{
+    QWidget* const current = QApplication::focusWidget();
+    QWidget* const view = Browser->widget();
+    if (!current || current == view || view->isAncestorOf(current))
+        return QMainWindow::focusNextPrevChild(next);
+    // The widget Tab would move to, as Qt picks it.
+    QWidget* candidate = current;
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+    } while (candidate != current
+             && !(isAncestorOf(candidate) && candidate->isVisible() && candidate->isEnabled()
+                  && (candidate->focusPolicy() & Qt::TabFocus)));
+    if (candidate != view && !view->isAncestorOf(candidate))
+        return QMainWindow::focusNextPrevChild(next);
+    // Focus that arrives by Tab makes the page focus its first link (the
+    // footer, at the bottom); any other reason focuses the page itself.
+    view->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void TfrmMain::mnuFileExitClick()

@@ -14,10 +14,10 @@
 //   frm_main_view.cpp      the view's navigation policy, Save and Save As
 //   frm_main_help.cpp      Help and About
 
-#include "dictionary_connection.h"
-#include "history_item.h"
-#include "main_window_environment.h"
-#include "user_dialogs.h"
+#include "lookup/dictionary_session.h"
+#include "shell/main/history_item.h"
+#include "shell/main/main_window_environment.h"
+#include "shell/main/user_dialogs.h"
 
 #include <QMainWindow>
 #include <QMargins>
@@ -44,12 +44,12 @@ class HistoryToolbar;
 class ResultView;
 class SettingsStoreBase;
 class StatusPanels;
-class TextCollator;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
-    // First, so that it outlives everything that uses it.
-    std::unique_ptr<DictionaryConnection> m_connection;
+    // The user's open dictionary. First, so that it outlives everything
+    // that uses it.
+    std::unique_ptr<DictionarySession> m_session;
 
 public:
     // Builds the window and runs `FormCreate`. Errors that leave the
@@ -85,7 +85,8 @@ public:
     FileDialogSettings dlgOpen;
     FileDialogSettings dlgSave;
 
-    // The dictionary connection, its transaction and two statement objects.
+    // The dictionary connection, its transaction and two statement objects,
+    // all parts of the session.
     Database& Db;
     Transaction& IBTransaction;
     Statement& qryRhymes;
@@ -147,6 +148,9 @@ public slots:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Tab into the result view shows the page as it is, at its scroll
+    // position, rather than jumping to the page's first link.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Layout (frm_main_layout.cpp).
@@ -167,6 +171,7 @@ private:
     QMargins frameMargins() const;
     void setOuterSize(int width, int height);
     void fitFrameOnce();
+    void keepInsideWorkArea(QPoint topLeft, QSize outer);
 
     // History (frm_main_history.cpp).
     void applyAfterSearchRule();
@@ -187,7 +192,6 @@ private:
 
     MainWindowEnvironment m_environment;
     std::unique_ptr<ResultView> m_browser;
-    std::unique_ptr<TextCollator> m_collator;
     bool m_searching = false;
     bool m_destroyed = false;
     bool m_damageReported = false;

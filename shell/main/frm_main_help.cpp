@@ -1,8 +1,8 @@
 // Help > Contents, Help > Index and Help > About.
 
-#include "frm_main.h"
+#include "shell/main/frm_main.h"
 
-#include "html_help.h"
+#include "platform/html_help.h"
 
 namespace sonorix {
 namespace {

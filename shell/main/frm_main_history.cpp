@@ -2,12 +2,12 @@
 // history buttons, First, Back, Forward, Last and Clear. Each command keeps
 // the order in which it moves the position, sets its buttons and replays.
 
-#include "frm_main.h"
+#include "shell/main/frm_main.h"
 
-#include "result_page.h"
-#include "result_view.h"
-#include "status_panels.h"
-#include "text8.h"
+#include "lookup/result_page.h"
+#include "shell/main/result_view.h"
+#include "shell/main/status_panels.h"
+#include "lookup/text8.h"
 
 #include <QLineEdit>
 #include <QToolButton>

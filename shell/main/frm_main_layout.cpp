@@ -1,13 +1,13 @@
 // The main window's controls, menus, toolbar and status bar, with their
 // names, captions, sizes, access keys, shortcuts and tab order.
 
-#include "frm_main.h"
+#include "shell/main/frm_main.h"
 
-#include "application_title.h"
-#include "history_toolbar.h"
-#include "program_icon.h"
-#include "status_panels.h"
-#include "web_result_view.h"
+#include "shell/main/application_title.h"
+#include "shell/main/history_toolbar.h"
+#include "assets/program_icon.h"
+#include "shell/main/status_panels.h"
+#include "shell/main/web_result_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,6 +41,19 @@ QFont windowFont()
     return font;
 }
 
+// The window's style without the gap between the dock and the search bar:
+// the dock has a fixed height, so it needs no handle to resize it.
+class NoDockSeparatorStyle : public QProxyStyle {
+public:
+    NoDockSeparatorStyle() : QProxyStyle(QApplication::style()->name()) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_DockWidgetSeparatorExtent)
+            return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 QAction* addMenuItem(QMenu* menu, const char* name, const char* caption,
                      const QKeySequence& shortcut = {})
 {
@@ -59,6 +73,9 @@ void TfrmMain::createControls()
     setWindowIcon(programIcon());
     setBackgroundRole(QPalette::Button);
     setDockOptions(QMainWindow::AnimatedDocks);
+    auto* style = new NoDockSeparatorStyle;
+    style->setParent(this);
+    setStyle(style);
     applyWindowFont();
     createMenus();
     createToolbar();
@@ -129,6 +146,9 @@ void TfrmMain::createDialogs()
     dlgSave.enableSizing = true;
 }
 
+// The window's controls, placed by the pixel, draw in the 8-point window
+// font. The menu bar, like the menus, tooltips and dialogs, follows the
+// desktop's font, as menus have always been drawn in the system's menu font.
 void TfrmMain::applyWindowFont()
 {
     setFont(windowFont());
@@ -138,6 +158,7 @@ void TfrmMain::createMenus()
 {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setFont(QApplication::font(MainMenu1));
     setMenuBar(MainMenu1);
 
     mnuFile = MainMenu1->addMenu(QStringLiteral("&File"));
@@ -171,6 +192,7 @@ void TfrmMain::createToolbar()
     btnForward = Toolbar->btnForward;
     btnLast = Toolbar->btnLast;
     btnClear = Toolbar->btnClear;
+    Toolbar->addShortcutsTo(this);
 }
 
 void TfrmMain::createStatusBar()

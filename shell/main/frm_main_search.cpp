@@ -1,12 +1,12 @@
 // The Search button rule, the Search command, `Search` and `SearchRhyme`.
 
-#include "frm_main.h"
+#include "shell/main/frm_main.h"
 
-#include "collation.h"
-#include "result_view.h"
-#include "rhyme_search.h"
-#include "status_panels.h"
-#include "text8.h"
+#include "lookup/collation.h"
+#include "shell/main/result_view.h"
+#include "lookup/rhyme_search.h"
+#include "shell/main/status_panels.h"
+#include "lookup/text8.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -112,7 +112,7 @@ void TfrmMain::SearchRhyme(const std::string& SearchWord)
     const PageSettings settings{ResultPagePath, StyleSheetName, m_environment.login.makerAddress,
                                 mnuOptionsHighlight->isChecked()};
     const SearchOutcome outcome =
-        runRhymeSearch(qryRhymes, SearchWord, settings, *m_collator, [this] { pumpMessages(); });
+        m_session->search(SearchWord, settings, [this] { pumpMessages(); });
     sbStatus->setPanelText(1, QString::fromStdString(countText(outcome.rowCount)));
     Browser->navigate(outcome.pageShown ? ResultPagePath : NoResultPagePath);
     pumpMessages();

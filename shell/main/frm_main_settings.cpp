@@ -7,11 +7,11 @@
 // framed it, so a stored outer size is applied with the frame known so far
 // and corrected once when the real frame appears.
 
-#include "frm_main.h"
+#include "shell/main/frm_main.h"
 
-#include "placement_on_screen.h"
-#include "settings_names.h"
-#include "settings_store.h"
+#include "shell/main/placement_on_screen.h"
+#include "shell/main/settings_names.h"
+#include "platform/settings_store.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -70,10 +70,18 @@ void TfrmMain::LoadFormPosition()
     std::int32_t left = SettingsStore->readInteger(kFormState, kLeft, kNotStored);
     if (left == kNotStored)
         left = screen.width() / 2 - outer.width() / 2;
-    // A placement off every screen comes back onto the primary one.
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    move(placementOnScreens({left, top}, outer, screenGeometries(),
-                            primary ? primary->geometry() : QRect(QPoint(0, 0), screen)));
+    keepInsideWorkArea({left, top}, outer);
+}
+
+// Moves and, where it does not fit, shrinks the window into the work area
+// of its screen (placement_on_screen.h).
+void TfrmMain::keepInsideWorkArea(QPoint topLeft, QSize outer)
+{
+    const QRect placed = placementOnScreens(topLeft, outer, screenWorkAreas(), primaryWorkArea(),
+                                            {kMinimumOuterWidth, kMinimumOuterHeight});
+    if (placed.size() != outer)
+        setOuterSize(placed.width(), placed.height());
+    move(placed.topLeft());
 }
 
 void TfrmMain::SaveFormPosition()
@@ -140,6 +148,9 @@ void TfrmMain::fitFrameOnce()
         resize(initialClientSize());
     }
     m_requestedOuterSize.reset();
+    // The frame makes the window larger than it was placed.
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        keepInsideWorkArea(frameGeometry().topLeft(), frameGeometry().size());
 }
 
 }  // namespace sonorix

@@ -1,13 +1,13 @@
 // The main window's creation steps, the database location steps with their
 // messages, the close at first activation and the steps at destruction.
 
-#include "frm_main.h"
+#include "shell/main/frm_main.h"
 
-#include "result_page_location.h"
-#include "scratch_table.h"
-#include "settings_names.h"
-#include "settings_store.h"
-#include "user_dictionary_copy.h"
+#include "platform/database_name.h"
+#include "platform/program_files.h"
+#include "platform/settings_store.h"
+#include "shell/main/result_page_location.h"
+#include "shell/main/settings_names.h"
 
 #include <QAction>
 #include <QDir>
@@ -24,29 +24,6 @@ constexpr const char* kNotFoundText =
     "The Sonorix database could not be found.  Please make sure that the file Sonorix.fdb is on "
     "the hard disk, or insert the CD-ROM containing this file, and then select the file location "
     "from the following dialog box.";
-
-// A database on a Firebird server: "host:path", "host/port:path",
-// "[v6 address]:path", "\\\\host\\path" or "inet://host/path". A drive letter
-// ("C:\\...") or a path without a colon before its first separator is local.
-bool isServerDatabaseName(const std::string& name)
-{
-    if (name.starts_with("\\\\") || name.find("://") != std::string::npos)
-        return true;
-    std::size_t hostEnd = 0;
-    if (name.starts_with("[")) {
-        hostEnd = name.find(']');
-        if (hostEnd == std::string::npos)
-            return false;
-    }
-    const auto colon = name.find(':', hostEnd);
-    if (colon == std::string::npos || colon < 2)
-        return false;
-    const std::string host = name.substr(0, colon);
-    if (host.find('\\') != std::string::npos || host.front() == '/' || host.front() == '.')
-        return false;
-    const auto slash = host.find('/', hostEnd);
-    return slash == std::string::npos || host.find('/', slash + 1) == std::string::npos;
-}
 
 // A file, not a folder, exists at `path`. Whether a server holds the file it
 // is named by, only the server can tell: the open finds out.
@@ -69,27 +46,32 @@ void TfrmMain::FormCreate()
 {
     runCommand([this] {
         History.clear();
+        if (!m_environment.loginProblem.empty())
+            showErrorBox(m_environment.loginProblem);
         SettingsStore = m_environment.makeSettingsStore();
+        if (!SettingsStore->problem().empty())
+            showErrorBox(SettingsStore->problem());
         const std::string& folder = m_environment.programFolder;
         // SonorixFREE.html in the program folder, or in the user's data folder
         // when the program folder is not writable; a page of its own while
         // another running copy holds that one.
         ResultPagePath = claimResultPagePath(folder, m_environment.dataFolder, *this);
-        StyleSheetName = "SonorixFREE.css";
-        NoResultPagePath = folder + "noresult.html";
+        StyleSheetName = kStyleSheetFileName;
+        NoResultPagePath = folder + kNoResultPageFileName;
         mnuOptionsHighlight->setChecked(SettingsStore->readFlag(kSettings, kHighlightCommonWords, true));
         LoadFormPosition();
         CloseOnActivate = false;
         locateDatabase();
-        CreateScratchTable(IBTimeTable, IBTransaction);
+        m_session->prepareScratchTable();
     });
 }
 
 void TfrmMain::locateDatabase()
 {
     const std::string& folder = m_environment.programFolder;
-    const std::string firstDefault = folder + "Bd" + separator() + "SonorixFREE" + ".fdb";
-    const std::string secondDefault = folder + "DB" + separator() + "SonorixFREE" + ".fdb";
+    const std::string firstDefault = folder + kDictionaryFolderName + separator() + kDictionaryFileName;
+    const std::string secondDefault =
+        folder + kSecondDictionaryFolderName + separator() + kDictionaryFileName;
     UserDialogs& dialogs = *m_environment.dialogs;
 
     Db.setDatabaseName(SettingsStore->readText(kSettings, kDatabaseName, firstDefault));
@@ -104,7 +86,7 @@ void TfrmMain::locateDatabase()
     }
 
     dialogs.showInformation(kNotFoundText);
-    dlgOpen.initialDir = folder + "DB";
+    dlgOpen.initialDir = folder + kSecondDictionaryFolderName;
     if (dialogs.executeOpen(dlgOpen))
         Db.setDatabaseName(dlgOpen.fileName);
     if (openDatabase()) {
@@ -124,13 +106,10 @@ bool TfrmMain::openDatabase()
 {
     const std::string chosen = Db.databaseName();
     try {
-        Db.setDatabaseName(dictionaryToOpen(chosen, m_environment.dataFolder));
-        Db.open();
-        Db.setDatabaseName(chosen);
+        m_session->attach(chosen, m_environment.dataFolder);
         SettingsStore->writeText(kSettings, kDatabaseName, chosen);
         return true;
     } catch (const std::exception&) {
-        Db.setDatabaseName(chosen);
         return false;
     }
 }
@@ -149,7 +128,7 @@ void TfrmMain::FormDestroy()
     runCommand([this] {
         History.clear();
         SettingsStore.reset();
-        DropScratchTable(IBTimeTable, IBTransaction);
+        m_session->release();
     });
 }
 

@@ -4,12 +4,12 @@
 // a web link opens the maker's web address in the default browser, never
 // the address clicked, and every other address is simply cancelled.
 
-#include "frm_main.h"
+#include "shell/main/frm_main.h"
 
-#include "line_ends.h"
-#include "result_page.h"
-#include "shell_open.h"
-#include "text8.h"
+#include "shell/main/line_ends.h"
+#include "lookup/result_page.h"
+#include "platform/shell_open.h"
+#include "lookup/text8.h"
 
 namespace sonorix {
 
@@ -45,7 +45,8 @@ void TfrmMain::saveResultPageAs()
     if (!m_environment.dialogs->executeSave(dlgSave))
         return;
     const std::string page = readFileBytes(ResultPagePath);
-    writeFileBytes(dlgSave.fileName, joinLinesCrLf(splitLines(page)));
+    // A saved page is kept: on the disk before it takes the old one's place.
+    writeFileBytes(dlgSave.fileName, joinLinesCrLf(splitLines(page)), ReplaceOptions{.sync = true});
 }
 
 }  // namespace sonorix

@@ -1,4 +1,4 @@
-#include "history_toolbar.h"
+#include "shell/main/history_toolbar.h"
 
 #include <QBitmap>
 #include <QFrame>
@@ -6,11 +6,14 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace sonorix {
 
@@ -129,6 +132,51 @@ QToolButton* HistoryToolbar::addButton(QWidget* bar, const char* name, const cha
     button->setFocusPolicy(Qt::NoFocus);
     button->setEnabled(false);
     return button;
+}
+
+QKeySequence HistoryToolbar::shortcutOf(const QToolButton* button)
+{
+    const QString name = button->objectName();
+    if (name == QLatin1String("btnFirst"))
+        return QKeySequence(Qt::ALT | Qt::Key_Home);
+    if (name == QLatin1String("btnBack"))
+        return QKeySequence(Qt::ALT | Qt::Key_Left);
+    if (name == QLatin1String("btnForward"))
+        return QKeySequence(Qt::ALT | Qt::Key_Right);
+    if (name == QLatin1String("btnLast"))
+        return QKeySequence(Qt::ALT | Qt::Key_End);
+    return {};
+}
+
+void HistoryToolbar::addShortcutsTo(QWidget* window)
+{
+    for (QToolButton* button : {btnFirst, btnBack, btnForward, btnLast}) {
+        auto* shortcut = new QShortcut(shortcutOf(button), window);
+        shortcut->setObjectName(button->objectName() + QStringLiteral("Key"));
+        shortcut->setContext(Qt::WindowShortcut);
+        // A disabled button ignores click().
+        connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
+        button->installEventFilter(this);
+    }
+}
+
+QString HistoryToolbar::shownHint(const QToolButton* button)
+{
+    const QKeySequence key = shortcutOf(button);
+    if (key.isEmpty())
+        return button->toolTip();
+    return QStringLiteral("%1 (%2)").arg(button->toolTip(), key.toString(QKeySequence::NativeText));
+}
+
+// The tooltip keeps the button's hint as it is and adds the key after it.
+bool HistoryToolbar::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* button = qobject_cast<QToolButton*>(watched);
+    if (button && event->type() == QEvent::ToolTip) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), shownHint(button), button);
+        return true;
+    }
+    return QDockWidget::eventFilter(watched, event);
 }
 
 void HistoryToolbar::addSeparator(QWidget* bar, int left)

@@ -5,8 +5,14 @@
 // the user drag it off into a small floating window titled "History"; that
 // window's close button hides the toolbar, and nothing shows it again during
 // the run.
+//
+// The desktop's history keys are further shortcuts of its buttons (Alt+Left
+// / Alt+Right for Back / Forward, Alt+Home / Alt+End for First / Last): a key
+// does what a click does, only while its button is enabled, and a button's
+// tooltip shows its key after the hint.
 
 #include <QDockWidget>
+#include <QKeySequence>
 
 class QLabel;
 class QToolButton;
@@ -26,6 +32,13 @@ public:
     QToolButton* btnLast = nullptr;
     QToolButton* btnClear = nullptr;
 
+    // Makes the history keys work anywhere in `window`.
+    void addShortcutsTo(QWidget* window);
+    // The key of a history button; empty for Clear.
+    static QKeySequence shortcutOf(const QToolButton* button);
+    // The tooltip a history button shows: its hint, then its key.
+    static QString shownHint(const QToolButton* button);
+
     static constexpr int kDockHeight = 52;
     static constexpr int kButtonSize = 48;
     static constexpr int kSeparatorWidth = 6;
@@ -35,6 +48,7 @@ private:
                            int left);
     void addSeparator(QWidget* bar, int left);
     void applyFloating(bool floating);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     HistoryTitleBar* m_titleBar = nullptr;
 };

@@ -1,14 +1,24 @@
 #pragma once
 
-// The settings store outside Windows: QSettings in INI format, organisation
-// "Bluefinch", application "Sonorix FREE", with the registry layout's
+// The settings store outside Windows: QSettings in INI format, in the file
+// "Sonorix FREE.ini" of the maker's folder "Bluefinch" in the user's
+// configuration folder (platform/user_folders.h), with the registry layout's
 // sections as groups ("Form State\Main" is the group path "Form State/Main")
 // and every value written as text.
+//
+// The file is used only when it is the user's own regular file of a sane
+// size (a link, a pipe, a device or another user's file is refused before
+// QSettings opens it), and, for the user's own file, only in a private
+// folder (made 0700, the user's, closed to others), so nobody else can put
+// anything at its name later. QSettings writes it through a temporary file
+// in the same folder renamed over it. A refused file is left alone: the
+// store then keeps values in memory for the run and says why (problem()).
 
-#include "settings_store.h"
+#include "platform/settings_store.h"
 
 #include <QString>
 
+#include <map>
 #include <memory>
 
 class QSettings;
@@ -35,7 +45,10 @@ protected:
                      std::string& value) const override;
 
 private:
-    std::unique_ptr<QSettings> m_settings;
+    void open(const QString& filePath);
+
+    std::unique_ptr<QSettings> m_settings;  // none while the file is refused
+    std::map<std::string, std::string> m_memory;
 };
 
 // The QSettings key of a value: the section with its backslashes as

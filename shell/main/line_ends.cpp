@@ -1,4 +1,4 @@
-#include "line_ends.h"
+#include "shell/main/line_ends.h"
 
 namespace sonorix {
 

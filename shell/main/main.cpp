@@ -2,12 +2,16 @@
 // its title, shows the splash until it closes itself, then creates the main
 // window and runs the message loop. The program takes no arguments.
 
-#include "application_title.h"
-#include "database.h"
-#include "engine_environment.h"
-#include "frm_main.h"
-#include "qt_user_dialogs.h"
-#include "termination_signals.h"
+#include "engine/engine_environment.h"
+#include "lookup/database.h"
+#include "shell/about/about_box.h"
+#include "shell/main/application_title.h"
+#include "shell/main/frm_main.h"
+#include "shell/main/qt_user_dialogs.h"
+#include "shell/main/runtime_folder.h"
+#include "shell/main/termination_signals.h"
+#include "shell/main/web_engine_setup.h"
+#include "shell/splash/splash.h"
 
 #include <QApplication>
 
@@ -15,18 +19,12 @@
 #include <cstdlib>
 #include <memory>
 
-#if SONORIX_HAVE_SPLASH
-#include "splash.h"
-#endif
-#if SONORIX_HAVE_ABOUT
-#include "about_box.h"
-#endif
 #ifdef _WIN32
-#include "win_html_help.h"
-#elif SONORIX_HAVE_HELP
-#include "help_scheme.h"
-#include "help_viewer_binding.h"
-#include "help_window.h"
+#include "platform/win_html_help.h"
+#else
+#include "shell/help/help_scheme.h"
+#include "shell/help/help_viewer_binding.h"
+#include "shell/help/help_window.h"
 #endif
 
 namespace {
@@ -36,10 +34,8 @@ std::shared_ptr<sonorix::HtmlHelpBinding> bindHtmlHelp()
 {
 #ifdef _WIN32
     return std::make_shared<sonorix::WinHtmlHelpBinding>();
-#elif SONORIX_HAVE_HELP
-    return std::make_shared<sonorix::HelpViewerBinding>();
 #else
-    return nullptr;
+    return std::make_shared<sonorix::HelpViewerBinding>();
 #endif
 }
 
@@ -49,25 +45,24 @@ int main(int argc, char* argv[])
 {
     sonorix::holdTerminationSignals();
     sonorix::prepareEngineEnvironment();
-#if !defined(_WIN32) && SONORIX_HAVE_HELP
+    sonorix::prepareRuntimeFolder();
+#ifndef _WIN32
     sonorix::registerHelpUrlScheme();
 #endif
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(sonorix::kApplicationTitle));
+    // Before the first web view: the engine reads its switches once.
+    sonorix::prepareWebEngine();
 
-#if SONORIX_HAVE_SPLASH
     sonorix::showSplashAndWait();
-#endif
 
     sonorix::MainWindowEnvironment environment = sonorix::defaultEnvironment();
     environment.help = bindHtmlHelp();
-#if SONORIX_HAVE_ABOUT
     environment.showAbout = [opener = environment.shellOpener,
                              address = environment.login.makerAddress](QWidget* owner) {
         sonorix::showAboutBox(owner, *opener, address);
     };
-#endif
     auto dialogs = std::static_pointer_cast<sonorix::QtUserDialogs>(environment.dialogs);
     auto frmMain = std::make_unique<sonorix::TfrmMain>(std::move(environment));
     dialogs->setOwner(frmMain.get());

@@ -5,8 +5,8 @@
 // platform services it talks to. The program builds it from the real
 // services (defaultEnvironment); tests fill it with doubles.
 
-#include "login_settings.h"
-#include "maker.h"
+#include "platform/login_settings.h"
+#include "lookup/maker.h"
 
 #include <functional>
 #include <memory>
@@ -31,6 +31,8 @@ struct MainWindowEnvironment {
     std::string dataFolder;
     std::function<std::unique_ptr<SettingsStoreBase>()> makeSettingsStore;
     LoginSettings login{kDefaultDatabaseUser, kDefaultDatabasePassword, kDefaultMakerAddress};
+    // Why the login file was refused (the defaults are used); shown at start.
+    std::string loginProblem;
     std::shared_ptr<UserDialogs> dialogs;
     std::shared_ptr<ShellOpener> shellOpener;
     std::shared_ptr<HtmlHelpBinding> help;  // none: help is not available

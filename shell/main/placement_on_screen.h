@@ -1,11 +1,13 @@
 #pragma once
 
-// Keeps a restored window placement usable. A stored placement may come
-// from a screen that is no longer there (a monitor unplugged, a resolution
-// lowered) or from a damaged settings file: a window restored off every
-// screen could not be reached at all, and one of absurd size makes the
-// window system refuse it. A window that shows only partly (left of or
-// above the primary screen, as a user may place it) is left where it is.
+// Keeps a window placement usable. A stored placement may come from a
+// screen that is no longer there (a monitor unplugged, a resolution
+// lowered), from another scale (a placement stored at 1x is too large at
+// 2x, where every length counts double), or from a damaged settings file;
+// and the window's own initial size may not fit a small screen. The
+// placement ends inside the work area of a screen (the screen less its
+// panels and docks), keeping its size where that fits; a window that cannot
+// be made small enough keeps its title bar on the screen.
 
 #include <QList>
 #include <QPoint>
@@ -14,8 +16,8 @@
 
 namespace sonorix {
 
-// Of a window this much at least must lie on one screen (or all of it,
-// when it is smaller) for it to count as on that screen.
+// Of a window this much at least must lie on a work area (or all of it,
+// when it is smaller) for the placement to belong to that screen.
 inline constexpr int kMinimumVisibleWidth = 100;
 inline constexpr int kMinimumVisibleHeight = 50;
 
@@ -24,16 +26,23 @@ inline constexpr int kMinimumVisibleHeight = 50;
 // is kept.
 QSize boundedOuterSize(QSize stored, const QRect& desktop);
 
-// The top-left corner for a window of outer size `size` placed at
-// `topLeft` (any 32-bit values, as stored): `topLeft` itself when enough of
-// the window lies on one of `screens`; otherwise centred on `primary` as a
-// window without a stored position is, (screen width div 2) - (window width
-// div 2) and the same for the height, from the screen's origin.
-QPoint placementOnScreens(QPoint topLeft, QSize size, const QList<QRect>& screens,
-                          const QRect& primary);
+// The outer rectangle for a window of outer size `size` wanted at `topLeft`
+// (any 32-bit values, as stored), never smaller than `minimum`:
+// - its screen is the work area that holds the most of it, if enough of it;
+//   otherwise it is centred on `primary` (the primary screen's work area),
+//   (width div 2) - (window width div 2) from its origin, and the same for
+//   the height;
+// - each side no longer than that work area, or than `minimum` if that is
+//   longer;
+// - moved the least that brings it inside the work area; a side longer
+//   than the work area starts at its left or top edge.
+QRect placementOnScreens(QPoint topLeft, QSize size, const QList<QRect>& workAreas,
+                         const QRect& primary, QSize minimum);
 
-// The geometries of the screens attached now, and their bounding rectangle.
-QList<QRect> screenGeometries();
+// The work areas of the screens attached now, the primary one's, and the
+// bounding rectangle of the screens.
+QList<QRect> screenWorkAreas();
+QRect primaryWorkArea();
 QRect desktopGeometry();
 
 }  // namespace sonorix

@@ -1,6 +1,6 @@
-#include "qt_user_dialogs.h"
+#include "shell/main/qt_user_dialogs.h"
 
-#include "application_title.h"
+#include "shell/main/application_title.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "user_dialogs.h"
+#include "shell/main/user_dialogs.h"
 
 #include <QStringList>
 

@@ -1,11 +1,17 @@
-#include "result_page_location.h"
+#include "shell/main/result_page_location.h"
+
+#include "lookup/error.h"
+#include "platform/replace_file.h"
+#include "platform/user_folders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QObject>
-#include <QSaveFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -81,10 +87,27 @@ std::shared_ptr<PageClaim> claimPage(const QString& folder)
     return nullptr;
 }
 
-bool folderIsWritable(const QString& folder)
+// The program folder holds the pages only when this user may write there
+// and nobody else may: in a folder that others can change, they could put a
+// link or a pipe at the page's name between two searches.
+bool folderIsOurs(const QString& folder)
 {
-    const QFileInfo info(folder);
-    return info.isDir() && info.isWritable();
+    struct stat info {};
+    const QByteArray path = QFile::encodeName(folder);
+    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)
+           && ::access(path.constData(), W_OK) == 0 && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The user's data folder, made private when missing; false when it cannot
+// be used (not the user's own, or others may change it).
+bool dataFolderIsUsable(const QString& folder)
+{
+    try {
+        ensurePrivateFolder(QFile::encodeName(folder).toStdString());
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
 }
 
 // Puts the program's style sheet beside pages in `folder`, unless an
@@ -100,9 +123,10 @@ void copyStyleSheet(const QString& programFolder, const QString& folder)
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == sheet)
         return;
     existing.close();
-    QSaveFile target(folder + kStyleSheetName);
-    if (target.open(QIODevice::WriteOnly) && target.write(sheet) == sheet.size())
-        target.commit();
+    try {
+        replaceFile(QFile::encodeName(folder + kStyleSheetName).toStdString(), sheet.toStdString());
+    } catch (const Error&) {
+    }
 }
 
 }  // namespace
@@ -112,13 +136,15 @@ std::string claimResultPagePath(const std::string& programFolder, const std::str
 {
     const QString program = QDir::fromNativeSeparators(QString::fromStdString(programFolder));
     QString folder = program;
-    if (!dataFolder.empty() && !folderIsWritable(program)) {
+    if (!dataFolder.empty() && !folderIsOurs(program)) {
         const QString data = QDir::fromNativeSeparators(QString::fromStdString(dataFolder));
-        if (QDir().mkpath(data) && folderIsWritable(data)) {
+        if (dataFolderIsUsable(data)) {
             folder = data;
             copyStyleSheet(program, folder);
         }
     }
+    // Pages of copies that were killed in mid-write.
+    removeStaleTemporaries(QFile::encodeName(folder).toStdString());
     QString page = folder + kPageStem + kPageExtension;
     if (auto claim = claimPage(folder)) {
         page = claim->page();

@@ -2,9 +2,11 @@
 
 // Where this running copy of the program writes its result page.
 //
-// The page lies in the program folder when the program may write there.
-// A system-wide install may not: then the page goes to the user's data
-// folder, and the style sheet that every page links to by its bare name is
+// The page lies in the program folder when the program may write there and
+// no other user may. A system-wide install may not be written, and a folder
+// that others can change could hold a link or a pipe planted at the page's
+// name: then the page goes to the user's own data folder (made private when
+// missing), and the style sheet that every page links to by its bare name is
 // copied beside it (and copied again when the program's own changes).
 //
 // Two copies of the program running at once must not share one page file:

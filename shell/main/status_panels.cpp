@@ -1,4 +1,4 @@
-#include "status_panels.h"
+#include "shell/main/status_panels.h"
 
 #include <QFontMetrics>
 #include <QLabel>

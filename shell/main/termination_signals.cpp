@@ -1,4 +1,4 @@
-#include "termination_signals.h"
+#include "shell/main/termination_signals.h"
 
 #include <QCoreApplication>
 #include <QPointer>

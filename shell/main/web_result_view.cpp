@@ -1,4 +1,4 @@
-#include "web_result_view.h"
+#include "shell/main/web_result_view.h"
 
 #include <QAction>
 #include <QMenu>
@@ -60,7 +60,12 @@ void WebResultView::navigate(const std::string& fullPath)
     if (cancel)
         return;
     m_lastPath = fullPath;
-    m_page->loadApproved(QUrl::fromLocalFile(QString::fromStdString(fullPath)));
+    // The same file loaded again would count as a reload, which keeps the
+    // old scroll position: each load gets an address of its own (a file
+    // address ignores its query), so every new page opens at its top.
+    QUrl url = QUrl::fromLocalFile(QString::fromStdString(fullPath));
+    url.setQuery(QString::number(++m_loadCount));
+    m_page->loadApproved(url);
 }
 
 // Only copying: the browser's own menu would offer back, reload and saving,

@@ -8,7 +8,7 @@
 // and as a typed navigation: that report is recognised and let through
 // without asking the handler a second time.
 
-#include "result_view.h"
+#include "shell/main/result_view.h"
 
 #include <QUrl>
 #include <QWebEnginePage>
@@ -52,6 +52,7 @@ private:
     WebResultPage* m_page;
     BeforeNavigateHandler m_handler;
     std::string m_lastPath;
+    unsigned m_loadCount = 0;
 };
 
 }  // namespace sonorix

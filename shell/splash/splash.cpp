@@ -1,4 +1,4 @@
-#include "splash.h"
+#include "shell/splash/splash.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

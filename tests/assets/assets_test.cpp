@@ -2,7 +2,7 @@
 // resource keep the shapes the windows rely on, and the style sheet and
 // no-result page in the program folder are plain 8-bit pages without script.
 
-#include "program_icon.h"
+#include "assets/program_icon.h"
 
 #include <QFile>
 #include <QGuiApplication>

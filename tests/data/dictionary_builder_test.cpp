@@ -1,11 +1,15 @@
 // The dictionary builder on a small source folder (fixture/): the rows it
 // writes, and how it refuses bad input without leaving a file behind.
 
-#include "dictionary_builder.h"
-#include "dictionary_query.h"
-#include "dictionary_sources.h"
-#include "error.h"
-#include "phonemes.h"
+#include "data/dictionary_builder.h"
+#include "tests/kit/dictionary_reader.h"
+#include "tests/kit/files.h"
+#include "tests/kit/temp_folder.h"
+#include "data/dictionary_sources.h"
+#include "lookup/error.h"
+#include "lookup/near_rhyme.h"
+#include "data/phonemes.h"
+#include "lookup/rhyme_key.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +20,14 @@ namespace sonorix {
 namespace {
 
 namespace fs = std::filesystem;
-using test::DictionaryReader;
-using test::ScratchFolder;
+using testing::DictionaryReader;
+using testing::TempFolder;
 using Rows = std::vector<std::vector<std::string>>;
 
 const fs::path kFixture = SONORIX_DATA_FIXTURE_DIR;
 
-std::string readWhole(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::readFile;
+using testing::writeFile;
 
 TEST(FrequencyClassOfSize, MapsEveryScowlSizeAndNothingElse)
 {
@@ -41,8 +40,8 @@ TEST(FrequencyClassOfSize, MapsEveryScowlSizeAndNothingElse)
 
 TEST(Phonemes, ReversesAndCountsStressedSymbols)
 {
-    EXPECT_EQ(reversePhonemes("K AE1 T"), "T AE1 K");
-    EXPECT_EQ(reversePhonemes("AH0"), "AH0");
+    EXPECT_EQ(reverseSymbolOrder("K AE1 T"), "T AE1 K");
+    EXPECT_EQ(reverseSymbolOrder("AH0"), "AH0");
     EXPECT_EQ(countSyllables("T AH0 M EY1 T OW2"), 3);
     EXPECT_EQ(countSyllables("HH M"), 0);
     EXPECT_EQ(firstBadSymbol("T AH0 M EY1 T OW2"), std::nullopt);
@@ -55,7 +54,7 @@ class BuiltFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_folder = new ScratchFolder;
+        s_folder = new TempFolder;
         s_summary = buildDictionary(kFixture, *s_folder / "Bd" / "Fixture.fdb");
     }
     static void TearDownTestSuite()
@@ -65,10 +64,10 @@ protected:
     }
     static fs::path file() { return *s_folder / "Bd" / "Fixture.fdb"; }
 
-    static ScratchFolder* s_folder;
+    static TempFolder* s_folder;
     static BuildSummary s_summary;
 };
-ScratchFolder* BuiltFixture::s_folder = nullptr;
+TempFolder* BuiltFixture::s_folder = nullptr;
 BuildSummary BuiltFixture::s_summary;
 
 TEST_F(BuiltFixture, WritesOneRhymesRowPerPronunciation)
@@ -86,9 +85,10 @@ TEST_F(BuiltFixture, WritesOneRhymesRowPerPronunciation)
         {"o'clock", "o'clock", "K AA1 L K AH0", "2", "8"},
         {"rhyme", "rhyme", "M AY1 R", "1", "10"},
         {"time", "time", "M AY1 T", "1", "4"},
-        {"tomato", "tomato", "OW2 T AA1 M AH0 T", "3", "9"},
-        {"tomato", "tomato", "OW2 T EY1 M AH0 T", "3", "9"},
-        {"Zurich", "zurich", "K IH0 R UH1 Z", "2", "6"},  // frequency found in any letter case
+        // Stored for rhyming: the last stressed vowel as 1, IH0 after it as AH0.
+        {"tomato", "tomato", "OW1 T AA1 M AH0 T", "3", "9"},
+        {"tomato", "tomato", "OW1 T EY1 M AH0 T", "3", "9"},
+        {"Zurich", "zurich", "K AH0 R UH1 Z", "2", "6"},  // frequency found in any letter case
     };
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(s_summary.rhymeRows, expected.size());
@@ -116,12 +116,13 @@ TEST_F(BuiltFixture, HasTheIndexesTheSearchUses)
     DictionaryReader reader(file());
     const Rows indexes = reader.rows(
         "SELECT TRIM(RDB$RELATION_NAME) AS T, COALESCE(TRIM(s.RDB$FIELD_NAME), '') AS F,"
-        " COALESCE(CAST(RDB$EXPRESSION_SOURCE AS VARCHAR(200)), '') AS E"
+        " COALESCE(CAST(RDB$EXPRESSION_SOURCE AS VARCHAR(1000)), '') AS E"
         " FROM RDB$INDICES i LEFT JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME"
         " WHERE RDB$RELATION_NAME IN ('RHYMES', 'IDIOMS') ORDER BY 1, 2, 3",
         {"T", "F", "E"});
     const Rows expected = {
         {"IDIOMS", "", "(LOWER(RhymesWith))"},
+        {"RHYMES", "", "(" + nearRhymeKeyExpression() + ")"},
         {"RHYMES", "", "(LOWER(ReversePhonemes))"},
         {"RHYMES", "WORDL", ""},
     };
@@ -138,7 +139,7 @@ TEST_F(BuiltFixture, ShipsTheScratchTableAsATemporaryTable)
     DictionaryReader reader(file());
     EXPECT_EQ(reader.number("SELECT CAST(RDB$RELATION_TYPE AS INTEGER) AS N FROM RDB$RELATIONS"
                             " WHERE RDB$RELATION_NAME = 'TIMERHYMES'"),
-              4);
+              5);
     EXPECT_EQ(reader.number("SELECT CAST(COUNT(*) AS INTEGER) AS N FROM TimeRhymes"), 0);
 }
 
@@ -146,9 +147,9 @@ TEST_F(BuiltFixture, LeavesNoScratchFileAndReplacesAStaleOne)
 {
     EXPECT_FALSE(fs::exists(partialDictionaryPath(file())));
 
-    ScratchFolder folder;
+    TempFolder folder;
     const fs::path output = folder / "Again.fdb";
-    test::writeFile(partialDictionaryPath(output), "left by a killed build");
+    testing::writeFile(partialDictionaryPath(output), "left by a killed build");
     buildDictionary(kFixture, output);
     EXPECT_FALSE(fs::exists(partialDictionaryPath(output)));
     DictionaryReader reader(output);
@@ -157,7 +158,7 @@ TEST_F(BuiltFixture, LeavesNoScratchFileAndReplacesAStaleOne)
 
 TEST(BuildDictionary, RemovesItsScratchFileWhenTheFinalMoveFails)
 {
-    ScratchFolder folder;
+    TempFolder folder;
     const fs::path output = folder / "Dictionary.fdb";
     fs::create_directories(output / "in the way");  // a folder with content cannot be replaced
     try {
@@ -168,6 +169,41 @@ TEST(BuildDictionary, RemovesItsScratchFileWhenTheFinalMoveFails)
     }
     EXPECT_TRUE(fs::is_directory(output / "in the way"));
     EXPECT_FALSE(fs::exists(partialDictionaryPath(output)));
+}
+
+// Listed words without a pronunciation get one: by word formation from a
+// word that has one, by letter-to-sound otherwise; a word neither can sound
+// is reported and left out, and the idioms follow the words that got rows.
+TEST(BuildDictionary, PronouncesListedWordsTheDictionaryLacks)
+{
+    TempFolder folder;
+    const fs::path sources = folder / "sources";
+    fs::create_directories(sources);
+    testing::writeFile(sources / "pronunciations.tsv",
+                    "bed\tB EH1 D\ncat\tK AE1 T\ntime\tT AY1 M\nover\tOW1 V ER0\n");
+    testing::writeFile(sources / "frequency.tsv",
+                    "bedtime\t50\nbed\t10\ncat\t20\ncats\t35\ncwm\t70\nmongrel\t50\novertime\t-\ntime\t10\n");
+    testing::writeFile(sources / "idioms.tsv", "fat cats\nwelsh cwm\n");
+    const fs::path output = folder / "Dictionary.fdb";
+    const BuildSummary summary = buildDictionary(sources, output);
+
+    DictionaryReader reader(output);
+    const Rows rows = reader.rows(
+        "SELECT Word, ReversePhonemes, SyllableCount, Frequency FROM Rhymes WHERE Word IN"
+        " ('bedtime', 'cats', 'mongrel', 'overtime', 'cwm') ORDER BY Word",
+        {"Word", "ReversePhonemes", "SyllableCount", "Frequency"});
+    const Rows expected = {
+        {"bedtime", "M AY1 T D EH1 B", "2", "5"},        // compound, second part's stress as the rhyme
+        {"cats", "S T AE1 K", "1", "3"},                 // -s after a voiceless stem
+        {"mongrel", "L AH0 R G NG AO1 M", "2", "5"},     // letter-to-sound
+        {"overtime", "M AY1 T ER0 V OW2", "3", "10"},    // over- prefix; a WordNet-only word is class 10
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(summary.derivedWords, 3u);
+    EXPECT_EQ(summary.guessedWords, 1u);
+    EXPECT_EQ(summary.unpronounced, std::vector<std::string>{"cwm"});
+    EXPECT_EQ(summary.rhymeRows, 8u);
+    EXPECT_EQ(reader.rows("SELECT Idiom FROM Idioms", {"Idiom"}), Rows{{"fat cats"}});
 }
 
 struct BadInput {
@@ -183,14 +219,14 @@ class MalformedSource : public ::testing::TestWithParam<BadInput> {};
 TEST_P(MalformedSource, FailsNamingFileAndLineAndKeepsTheOldDictionary)
 {
     const BadInput& bad = GetParam();
-    ScratchFolder folder;
+    TempFolder folder;
     const fs::path sources = folder / "sources";
     fs::create_directories(sources);
     for (const char* name : {"pronunciations.tsv", "frequency.tsv", "idioms.tsv"})
         fs::copy_file(kFixture / name, sources / name);
-    test::writeFile(sources / bad.file, bad.text);
+    testing::writeFile(sources / bad.file, bad.text);
     const fs::path output = folder / "Dictionary.fdb";
-    test::writeFile(output, "the dictionary of the last good build");
+    testing::writeFile(output, "the dictionary of the last good build");
 
     try {
         buildDictionary(sources, output);
@@ -201,7 +237,7 @@ TEST_P(MalformedSource, FailsNamingFileAndLineAndKeepsTheOldDictionary)
         EXPECT_EQ(message.rfind(place, 0), 0u) << message;
         EXPECT_NE(message.find(bad.problem), std::string::npos) << message;
     }
-    EXPECT_EQ(readWhole(output), "the dictionary of the last good build");
+    EXPECT_EQ(readFile(output), "the dictionary of the last good build");
     EXPECT_FALSE(fs::exists(partialDictionaryPath(output)));
 }
 
@@ -222,6 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"LatinAccent", "idioms.tsv", "big cat\nna\xC3\xAFve cat\n", 2, "no WIN1251 form"},  // no Latin accents
         BadInput{"UnknownSize", "frequency.tsv", "cat\t10\nhat\t45\n", 2, "\"45\" is not a SCOWL size"},
         BadInput{"SizeNotANumber", "frequency.tsv", "cat\tten\n", 1, "is not a SCOWL size"},
+        BadInput{"DashAndSize", "frequency.tsv", "cat\t-\nhat\t-10\n", 2, "is not a SCOWL size"},
         BadInput{"WordListedTwice", "frequency.tsv", "cat\t10\nCat\t20\n", 2, "listed twice"},
         BadInput{"IdiomWithTab", "idioms.tsv", "big cat\nbig\tcat\n", 2, "expected 1 tab-separated field, found 2"},
         BadInput{"IdiomLeadingBlank", "idioms.tsv", "big cat\n big cat\n", 2, "begins or ends with a blank"}),
@@ -229,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BuildDictionary, NamesAMissingSourceFile)
 {
-    ScratchFolder folder;
+    TempFolder folder;
     try {
         buildDictionary(folder.path(), folder / "Dictionary.fdb");
         FAIL() << "no error for an empty source folder";

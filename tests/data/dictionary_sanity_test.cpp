@@ -1,9 +1,11 @@
 // Sanity of the dictionary the build puts into the program folder: its size,
 // its invariants, and that everyday words rhyme.
 
-#include "dictionary_query.h"
-#include "rhyme_key.h"
-#include "text8.h"
+#include "tests/kit/dictionary_reader.h"
+#include "tests/kit/files.h"
+#include "tests/kit/temp_folder.h"
+#include "lookup/rhyme_key.h"
+#include "lookup/text8.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,7 @@ const std::filesystem::path kDictionary = SONORIX_DICTIONARY_FILE;
 
 class Dictionary : public ::testing::Test {
 protected:
-    test::DictionaryReader m_reader{kDictionary};
+    testing::DictionaryReader m_reader{kDictionary};
 
     int count(const std::string& where, std::vector<std::string> values = {})
     {
@@ -47,13 +49,13 @@ protected:
     }
 };
 
-TEST_F(Dictionary, HoldsTheWholePronouncingDictionaryAndTheIdioms)
+TEST_F(Dictionary, HoldsTheListedWordsAndTheIdioms)
 {
     const int rhymes = count("Rhymes");
     const int idioms = count("Idioms");
     std::cout << "Rhymes rows: " << rhymes << ", Idioms rows: " << idioms << '\n';
-    EXPECT_GE(rhymes, 130000);
-    EXPECT_LE(rhymes, 140000);
+    EXPECT_GE(rhymes, 170000);
+    EXPECT_LE(rhymes, 210000);
     EXPECT_GE(idioms, 20000);
     EXPECT_LE(idioms, 65000);
     // Several pronunciations of one word are several rows.
@@ -87,6 +89,31 @@ TEST_F(Dictionary, EverydayWordsHaveManyRhymes)
         EXPECT_EQ(std::find(rhymes.begin(), rhymes.end(), word), rhymes.end()) << word;
     }
     EXPECT_GT(count("Idioms WHERE LOWER(RhymesWith) = ?", {"time"}), 5);
+}
+
+// Everyday words the pronouncing dictionary lacks are found; compounds whose
+// rhyming vowel carries secondary stress rhyme; surnames, initials and codes
+// in no word list are gone.
+TEST_F(Dictionary, ListsWhatAWriterExpects)
+{
+    for (const char* word : {"mongrel", "penknife", "godlike", "whimpered", "tiling", "satchels", "neighing",
+                             "vouches", "rants", "weds", "giddiness", "timekeeper", "unfriendlier"})
+        EXPECT_GT(count("Rhymes WHERE Wordl = ?", {word}), 0) << word;
+    const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
+        {"time", {"sometime", "overtime", "bedtime", "daytime", "lifetime", "pastime", "paradigm", "pantomime"}},
+        {"day", {"anyway", "runway", "holiday", "birthday", "yesterday"}},
+        {"night", {"moonlight", "midnight", "appetite", "satellite"}},
+        {"cat", {"acrobat", "democrat", "diplomat"}},
+        {"hinges", {"singes"}},
+        {"vouches", {"pouches"}},
+    };
+    for (const auto& [word, rhymes] : expected) {
+        const std::vector<std::string> listed = rhymesOf(word);
+        for (const std::string& rhyme : rhymes)
+            EXPECT_NE(std::find(listed.begin(), listed.end(), rhyme), listed.end()) << word << " / " << rhyme;
+    }
+    for (const char* junk : {"beim", "seim", "syme", "t.", "v.a.", "anway", "co.", "y'know", "xxxiv"})
+        EXPECT_EQ(count("Rhymes WHERE Wordl = ?", {junk}), 0) << junk;
 }
 
 }  // namespace

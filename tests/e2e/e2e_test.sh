@@ -264,4 +264,12 @@ xdotool key alt+f
 wait_for "shown QMenu "
 xdotool key x
 end_program
+
+# A normal run prints nothing. Only what this test's set-up causes may show:
+# the engine's note that it runs without its sandbox (as root) and Qt's note
+# of a missing runtime folder.
+for out in "$WORK"/sonorix-*.out; do
+    noise=$(grep -v -e '^Sandboxing disabled by user\.$' -e '^QStandardPaths: XDG_RUNTIME_DIR not set' "$out" || true)
+    [ -z "$noise" ] || fail "the program wrote to its output ($(basename "$out")): $noise"
+done
 echo "PASS: end to end in $((SECONDS - STARTED)) s"

@@ -1,9 +1,10 @@
-#include "database.h"
-#include "dictionary_connection.h"
-#include "error.h"
-#include "fixture_db.h"
-#include "result_page.h"
-#include "scratch_table.h"
+#include "lookup/database.h"
+#include "lookup/dictionary_connection.h"
+#include "lookup/error.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
+#include "lookup/result_page.h"
+#include "lookup/scratch_table.h"
 
 #include <gtest/gtest.h>
 
@@ -129,22 +130,41 @@ TEST_F(DatabaseTest, ScratchTableIsMadeAnewAndEmpty)
     EXPECT_FALSE(c.IBTransaction.isActive());
 }
 
-TEST_F(DatabaseTest, AnOrdinaryScratchTableLeftBehindIsReplaced)
+TEST_F(DatabaseTest, AScratchTableOfAnOlderKindLeftBehindIsReplaced)
 {
-    c.qryRhymes.setStatement({"CREATE TABLE TimeRhymes (Word VARCHAR(100), SyllableCount SMALLINT, Frequency INTEGER)"});
-    c.qryRhymes.run();
-    c.IBTransaction.commit();
-    c.qryRhymes.setStatement({"INSERT INTO TimeRhymes VALUES ('old', 1, 1)"});
-    c.qryRhymes.run();
-    c.IBTransaction.commit();
-    // The insert is still prepared: the replacement must let go of it.
-    CreateScratchTable(c.IBTimeTable, c.IBTransaction);
-    c.qryRhymes.setStatement({"SELECT RDB$RELATION_TYPE AS T FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TIMERHYMES'"});
-    c.qryRhymes.query();
-    EXPECT_EQ(c.qryRhymes.readInteger("T"), 4) << "a temporary table now";
-    c.qryRhymes.setStatement({"SELECT COUNT(*) AS N FROM TimeRhymes"});
-    c.qryRhymes.query();
-    EXPECT_EQ(c.qryRhymes.readInteger("N"), 0);
+    // An ordinary table, and a temporary one whose rows outlive the
+    // transaction (they would have to be deleted at every search).
+    const std::vector<std::string> olderKinds = {
+        "CREATE TABLE TimeRhymes (Word VARCHAR(100), SyllableCount SMALLINT, Frequency INTEGER)",
+        "CREATE GLOBAL TEMPORARY TABLE TimeRhymes (Word VARCHAR(100), SyllableCount SMALLINT,"
+        " Frequency INTEGER) ON COMMIT PRESERVE ROWS",
+    };
+    for (const std::string& creation : olderKinds) {
+        c.IBTransaction.forgetPreparedStatements();
+        c.qryRhymes.setStatement({"DROP TABLE TimeRhymes"});
+        try {
+            c.qryRhymes.run();
+            c.IBTransaction.commit();
+        } catch (const Error&) {
+            c.IBTransaction.rollback();
+        }
+        c.qryRhymes.setStatement({creation});
+        c.qryRhymes.run();
+        c.IBTransaction.commit();
+        c.qryRhymes.setStatement({"INSERT INTO TimeRhymes VALUES ('old', 1, 1)"});
+        c.qryRhymes.run();
+        c.IBTransaction.commit();
+        // The insert is still prepared: the replacement must let go of it.
+        CreateScratchTable(c.IBTimeTable, c.IBTransaction);
+        c.qryRhymes.setStatement({"SELECT RDB$RELATION_TYPE AS T FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TIMERHYMES'"});
+        c.qryRhymes.query();
+        EXPECT_EQ(c.qryRhymes.readInteger("T"), 5) << "a temporary table whose rows go at commit: " << creation;
+        c.qryRhymes.setStatement({"SELECT COUNT(*) AS N FROM TimeRhymes"});
+        c.qryRhymes.query();
+        EXPECT_EQ(c.qryRhymes.readInteger("N"), 0) << creation;
+        c.qryRhymes.close();
+        c.IBTransaction.commit();
+    }
 }
 
 // Statements stay prepared from one use to the next: texts taken up again
@@ -182,16 +202,15 @@ TEST(DatabaseFailures, UnopenableFilesNameTheFile)
     const std::string missing = folder.file("missing.fdb");
     const std::string garbage = folder.file("garbage.fdb");
     {
-        std::ofstream out(garbage, std::ios::binary);
+        std::string bytes;
         for (int i = 0; i < 20000; ++i)
-            out.put(static_cast<char>(i * 7919 % 251));
+            bytes.push_back(static_cast<char>(i * 7919 % 251));
+        writeFileBytes(garbage, bytes);
     }
     const std::string truncated = folder.file("truncated.fdb");
     testing::createFixtureDatabase(folder.file("good.fdb"), {{"cat", "T AE1 K", 1, 1}}, {});
     {
-        const std::string bytes = readFileBytes(folder.file("good.fdb"));
-        std::ofstream out(truncated, std::ios::binary);
-        out.write(bytes.data(), 3000);
+        writeFileBytes(truncated, readFileBytes(folder.file("good.fdb")).substr(0, 3000));
     }
     for (const auto& path : {missing, garbage, truncated, folder.path().string()}) {
         const std::string before = std::filesystem::exists(path) && !std::filesystem::is_directory(path)

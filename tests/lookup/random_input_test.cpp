@@ -2,14 +2,15 @@
 // crash, an engine error or a read out of bounds (the sanitizer build runs
 // this too).
 
-#include "collation.h"
-#include "dictionary_connection.h"
-#include "fixture_db.h"
-#include "result_page.h"
-#include "rhyme_key.h"
-#include "rhyme_search.h"
-#include "scratch_table.h"
-#include "text8.h"
+#include "lookup/collation.h"
+#include "lookup/dictionary_connection.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
+#include "lookup/result_page.h"
+#include "lookup/rhyme_key.h"
+#include "lookup/rhyme_search.h"
+#include "lookup/scratch_table.h"
+#include "lookup/text8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rhyme_key.h"
+#include "lookup/rhyme_key.h"
 
 #include <gtest/gtest.h>
 

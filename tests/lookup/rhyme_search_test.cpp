@@ -1,12 +1,13 @@
-#include "rhyme_search.h"
+#include "lookup/rhyme_search.h"
 
-#include "collation.h"
-#include "dictionary_connection.h"
-#include "error.h"
-#include "fixture_db.h"
-#include "frequency_class.h"
-#include "result_page.h"
-#include "scratch_table.h"
+#include "lookup/collation.h"
+#include "lookup/dictionary_connection.h"
+#include "lookup/error.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
+#include "lookup/frequency_class.h"
+#include "lookup/result_page.h"
+#include "lookup/scratch_table.h"
 
 #include <gtest/gtest.h>
 
@@ -240,16 +241,18 @@ TEST_F(RhymeSearchTest, ScratchRowsOfTheLastSearchDoNotLeakIntoTheNext)
     EXPECT_EQ(page().find("chime"), std::string::npos);
 }
 
-TEST_F(RhymeSearchTest, EverySearchEndsItsTransactionAndKeepsItsScratchRows)
+TEST_F(RhymeSearchTest, EverySearchEndsItsTransactionAndItsScratchRowsGoWithIt)
 {
     // A transaction left open for the whole run would pile up the deleted
-    // scratch rows of every search.
+    // scratch rows of every search; rows kept past the commit would have to
+    // be deleted by the next search.
     search("time");
     EXPECT_FALSE(c.IBTransaction.isActive());
     c.qryRhymes.setStatement({"SELECT COUNT(*) AS N FROM TimeRhymes"});
     c.qryRhymes.query();
-    EXPECT_EQ(c.qryRhymes.readInteger("N"), 13) << "the rhymes and the search word stay";
+    EXPECT_EQ(c.qryRhymes.readInteger("N"), 0);
     c.qryRhymes.close();
+    c.IBTransaction.commit();
     search("zzz");
     EXPECT_FALSE(c.IBTransaction.isActive());
 }

@@ -2,12 +2,13 @@
 // own, nobody waits for anybody, and the pages come out in the right order
 // however often the scratch table was emptied and refilled.
 
-#include "collation.h"
-#include "dictionary_connection.h"
-#include "fixture_db.h"
-#include "result_page.h"
-#include "rhyme_search.h"
-#include "scratch_table.h"
+#include "lookup/collation.h"
+#include "lookup/dictionary_connection.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
+#include "lookup/result_page.h"
+#include "lookup/rhyme_search.h"
+#include "lookup/scratch_table.h"
 
 #include <gtest/gtest.h>
 

@@ -56,7 +56,7 @@ for size in 16 32 48 64 128 256; do
 done
 desktop="$ROOT/usr/share/applications/sonorix.desktop"
 for line in "[Desktop Entry]" "Type=Application" "Exec=sonorix" "Icon=sonorix" \
-            "Categories=Office;Education;" "Keywords=rhyme;poetry;lyrics;"; do
+            "Categories=Office;Dictionary;" "Keywords=rhyme;poetry;lyrics;"; do
     grep -qxF "$line" "$desktop" || fail "the desktop entry lacks $line"
 done
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop"; fi

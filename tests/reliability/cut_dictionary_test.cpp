@@ -2,10 +2,12 @@
 // fails with a message naming the file, and the file keeps every byte. A
 // cut that only drops unused pages at the end still searches right.
 
-#include "database_file_check.h"
-#include "dictionary_search.h"
-#include "error.h"
-#include "fixture_db.h"
+#include "engine/database_file_check.h"
+#include "tests/kit/dictionary_search.h"
+#include "tests/kit/files.h"
+#include "lookup/error.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,7 @@ class CutDictionary : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        whole = new std::string(fileBytes(builtDictionary()));
+        whole = new std::string(readFile(builtDictionary()));
         const auto size = readDatabaseFileSize(builtDictionary().string());
         ASSERT_TRUE(size) << "the built dictionary is not read as a database file";
         pagesInUse = size->pagesInUse;
@@ -35,7 +37,7 @@ protected:
     std::string wholePage()
     {
         const std::string path = folder.file("whole.fdb");
-        writeBytes(path, *whole);
+        writeFile(path, *whole);
         return searchDictionary(path, "time", folder.file("whole.html")).page;
     }
 
@@ -67,7 +69,7 @@ TEST_F(CutDictionary, ShortFileIsRefusedAndKeepsItsBytes)
         SCOPED_TRACE(c.name);
         const std::string path = folder.file(std::string("cut-") + std::to_string(c.bytes) + ".fdb");
         const std::string bytes = whole->substr(0, c.bytes);
-        writeBytes(path, bytes);
+        writeFile(path, bytes);
         try {
             searchDictionary(path, "time", folder.file("page.html"));
             ADD_FAILURE() << "a file of " << c.bytes << " bytes was opened";
@@ -76,7 +78,7 @@ TEST_F(CutDictionary, ShortFileIsRefusedAndKeepsItsBytes)
             EXPECT_NE(message.find(path), std::string::npos) << message;
             EXPECT_NE(message.find("shorter"), std::string::npos) << message;
         }
-        EXPECT_TRUE(fileBytes(path) == bytes) << "the cut file was changed";
+        EXPECT_TRUE(readFile(path) == bytes) << "the cut file was changed";
     }
 }
 
@@ -88,7 +90,7 @@ TEST_F(CutDictionary, CutInTheUnusedTailStillSearchesRight)
     for (const std::size_t bytes : {inUse, inUse + kPage / 2}) {
         SCOPED_TRACE(bytes);
         const std::string path = folder.file("tail-" + std::to_string(bytes) + ".fdb");
-        writeBytes(path, whole->substr(0, bytes));
+        writeFile(path, whole->substr(0, bytes));
         EXPECT_TRUE(searchDictionary(path, "time", folder.file("tail.html")).page == expected);
     }
 }
@@ -116,9 +118,9 @@ TEST_F(CutDictionary, FilesThatAreNoDatabaseFailAndStayAsTheyWere)
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
         const std::string path = folder.file(std::string(name) + ".fdb");
-        writeBytes(path, bytes);
+        writeFile(path, bytes);
         EXPECT_THROW(searchDictionary(path, "time", folder.file("page.html")), Error);
-        EXPECT_TRUE(fileBytes(path) == bytes) << "the file was changed";
+        EXPECT_TRUE(readFile(path) == bytes) << "the file was changed";
     }
 }
 

@@ -5,9 +5,10 @@
 // hangs or crashes, the file keeps every byte, and the next start after the
 // fault is clean.
 
-#include "dictionary_search.h"
-#include "normal_user.h"
-#include "program_copy.h"
+#include "tests/kit/dictionary_search.h"
+#include "tests/kit/files.h"
+#include "tests/kit/normal_user.h"
+#include "tests/reliability/program_copy.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ namespace {
 const std::string kUnableToOpen = "message: Error: Unable to open file ";
 
 // Each `event:` line of a run.
-std::vector<std::string> events(const ChildOutput& output)
+std::vector<std::string> events(const ChildResult& output)
 {
     return output.linesStarting("event: ");
 }
@@ -33,7 +34,7 @@ std::vector<std::string> events(const ChildOutput& output)
 // A start after the fault: no message, the search right.
 void expectCleanStart(const ProgramCopy& program, const NormalUser* user = nullptr)
 {
-    const ChildOutput next = program.run("next-start", {"search", "time"}, user);
+    const ChildResult next = program.run("next-start", {"search", "time"}, user);
     EXPECT_EQ(next.exitCode, 0) << next.text();
     EXPECT_TRUE(events(next).empty()) << next.text();
     EXPECT_EQ(next.first("status: "), statusLine("time", referenceCount("time")));
@@ -47,7 +48,7 @@ void setMode(const fs::path& path, mode_t mode)
 
 TEST(DictionaryFaults, DamagedFileGivesTheMessageAndKeepsItsBytes)
 {
-    const std::string whole = fileBytes(builtDictionary());
+    const std::string whole = readFile(builtDictionary());
     std::string noise(300000, '\0');
     std::uint32_t state = 7;
     for (char& c : noise) {
@@ -63,17 +64,17 @@ TEST(DictionaryFaults, DamagedFileGivesTheMessageAndKeepsItsBytes)
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
         ProgramCopy program;
-        writeBytes(program.dictionary, bytes);
-        const ChildOutput run = program.run("fault", {"show"});
+        writeFile(program.dictionary, bytes);
+        const ChildResult run = program.run("fault", {"show"});
         EXPECT_FALSE(run.timedOut) << run.text();
         EXPECT_EQ(run.exitCode, 0) << run.text();
         const auto shown = events(run);
         ASSERT_FALSE(shown.empty()) << run.text();
         EXPECT_EQ(shown.front(), kUnableToOpen + program.dictionary.string());
         EXPECT_EQ(run.first("visible: "), "0") << "the window did not close at its activation";
-        EXPECT_TRUE(fileBytes(program.dictionary) == bytes) << "the damaged file was changed";
+        EXPECT_TRUE(readFile(program.dictionary) == bytes) << "the damaged file was changed";
 
-        writeBytes(program.dictionary, whole);
+        writeFile(program.dictionary, whole);
         expectCleanStart(program);
     }
 }
@@ -82,7 +83,7 @@ TEST(DictionaryFaults, MissingEverywhereAsksThenStartsCleanOnceItIsBack)
 {
     ProgramCopy program;
     fs::remove(program.dictionary);
-    const ChildOutput run = program.run("missing", {"show"});
+    const ChildResult run = program.run("missing", {"show"});
     EXPECT_FALSE(run.timedOut) << run.text();
     EXPECT_EQ(run.exitCode, 0) << run.text();
     const auto shown = events(run);
@@ -116,9 +117,9 @@ TEST(DictionaryFaults, ReadOnlyDictionarySearchesThroughTheUsersCopy)
             setMode(program.folder / "Bd", 0555);
             setMode(program.folder, 0555);
         }
-        const std::string original = fileBytes(program.dictionary);
+        const std::string original = readFile(program.dictionary);
 
-        const ChildOutput first = program.run("first", {"search", "time", "search", "cat"}, &user);
+        const ChildResult first = program.run("first", {"search", "time", "search", "cat"}, &user);
         EXPECT_EQ(first.exitCode, 0) << first.text();
         EXPECT_TRUE(events(first).empty()) << first.text();
         const auto status = first.linesStarting("status: ");
@@ -132,13 +133,13 @@ TEST(DictionaryFaults, ReadOnlyDictionarySearchesThroughTheUsersCopy)
         const fs::path page = first.first("page: ");
         const fs::path pageFolder = c.folderReadOnly ? program.data : program.folder;
         EXPECT_EQ(page, pageFolder / "SonorixFREE.html");
-        EXPECT_TRUE(fileBytes(page) == referencePage("cat")) << "the page is not the right one";
+        EXPECT_TRUE(readFile(page) == referencePage("cat")) << "the page is not the right one";
         if (c.folderReadOnly) {
-            EXPECT_TRUE(fileBytes(pageFolder / "SonorixFREE.css")
-                        == fileBytes(program.folder / "SonorixFREE.css"));
+            EXPECT_TRUE(readFile(pageFolder / "SonorixFREE.css")
+                        == readFile(program.folder / "SonorixFREE.css"));
         }
 
-        EXPECT_TRUE(fileBytes(program.dictionary) == original) << "the dictionary was changed";
+        EXPECT_TRUE(readFile(program.dictionary) == original) << "the dictionary was changed";
         const auto copies = fs::directory_iterator(program.data / "Bd");
         std::vector<fs::path> made;
         for (const auto& entry : copies)
@@ -150,16 +151,16 @@ TEST(DictionaryFaults, ReadOnlyDictionarySearchesThroughTheUsersCopy)
 
         // The next start opens the same copy, and the stored location is
         // the dictionary the user knows.
-        const ChildOutput next = program.run("next", {"search", "time"}, &user);
+        const ChildResult next = program.run("next", {"search", "time"}, &user);
         EXPECT_TRUE(events(next).empty()) << next.text();
         EXPECT_EQ(next.first("shown: "), "time");
         struct stat after {};
         ::stat(made[0].c_str(), &after);
         EXPECT_EQ(before.st_ino, after.st_ino) << "the copy was made again";
-        EXPECT_NE(fileBytes(program.settings).find("DatabaseName=" + program.dictionary.string()),
+        EXPECT_NE(readFile(program.settings).find("DatabaseName=" + program.dictionary.string()),
                   std::string::npos)
-            << fileBytes(program.settings);
-        EXPECT_TRUE(fileBytes(program.dictionary) == original);
+            << readFile(program.settings);
+        EXPECT_TRUE(readFile(program.dictionary) == original);
 
         setMode(program.folder, 0755);
         setMode(program.folder / "Bd", 0755);
@@ -175,16 +176,16 @@ TEST(DictionaryFaults, ReadOnlyDictionaryWithoutRoomForACopyGivesTheMessage)
     fs::create_directories(program.data);
     user.give(program.data);
     setMode(program.data, 0555);
-    const std::string original = fileBytes(program.dictionary);
+    const std::string original = readFile(program.dictionary);
 
-    const ChildOutput run = program.run("no-room", {"show"}, &user);
+    const ChildResult run = program.run("no-room", {"show"}, &user);
     EXPECT_FALSE(run.timedOut) << run.text();
     EXPECT_EQ(run.exitCode, 0) << run.text();
     const auto shown = events(run);
     ASSERT_FALSE(shown.empty()) << run.text();
     EXPECT_EQ(shown.front(), kUnableToOpen + program.dictionary.string());
     EXPECT_EQ(run.first("visible: "), "0");
-    EXPECT_TRUE(fileBytes(program.dictionary) == original);
+    EXPECT_TRUE(readFile(program.dictionary) == original);
 
     setMode(program.data, 0755);
     expectCleanStart(program, &user);
@@ -203,24 +204,25 @@ TEST(DictionaryFaults, HeldByAnotherEngineGivesTheMessageAtOnce)
     const std::string statements = "printf \"SELECT 'ATT' || 'ACHED' FROM RDB\\$DATABASE;\\n\"; "
                                    "while [ ! -e '" + release.string() + "' ]; do sleep 0.1; done; "
                                    "echo 'quit;'";
-    BackgroundChild holder({"sh", "-c",
-                            "(" + statements + ") | '" SONORIX_ISQL "' -user SYSDBA '"
-                                + program.dictionary.string() + "'"},
-                           program.output("holder"), {{"FIREBIRD_LOCK", holderLock.string()}});
+    ChildProcess holder({.command = {"sh", "-c",
+                                     "(" + statements + ") | '" SONORIX_ISQL "' -user SYSDBA '"
+                                         + program.dictionary.string() + "'"},
+                         .environment = freshProgramEnvironment({{"FIREBIRD_LOCK", holderLock.string()}}),
+                         .outputFile = program.output("holder")});
     ASSERT_TRUE(holder.waitForLine("ATTACHED", std::chrono::seconds(30))) << holder.peek().text();
-    const std::string whileHeld = fileBytes(program.dictionary);
+    const std::string whileHeld = readFile(program.dictionary);
 
-    const ChildOutput run = program.run("held", {"show"}, nullptr, std::chrono::seconds(60));
+    const ChildResult run = program.run("held", {"show"}, nullptr, std::chrono::seconds(60));
     EXPECT_FALSE(run.timedOut) << run.text();
     EXPECT_EQ(run.exitCode, 0) << run.text();
     EXPECT_LT(run.seconds, 20.0) << "the start waited for the other engine";
     const auto shown = events(run);
     ASSERT_FALSE(shown.empty()) << run.text();
     EXPECT_EQ(shown.front(), kUnableToOpen + program.dictionary.string());
-    EXPECT_TRUE(fileBytes(program.dictionary) == whileHeld) << "the held file was changed";
+    EXPECT_TRUE(readFile(program.dictionary) == whileHeld) << "the held file was changed";
 
-    writeBytes(release, "");
-    const ChildOutput released = holder.wait(std::chrono::seconds(30));
+    writeFile(release, "");
+    const ChildResult released = holder.wait(std::chrono::seconds(30));
     EXPECT_FALSE(released.timedOut) << released.text();
     expectCleanStart(program);
 }

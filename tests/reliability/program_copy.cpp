@@ -1,7 +1,8 @@
-#include "program_copy.h"
+#include "tests/reliability/program_copy.h"
 
-#include "dictionary_search.h"
-#include "normal_user.h"
+#include "tests/kit/dictionary_search.h"
+#include "tests/kit/files.h"
+#include "tests/kit/normal_user.h"
 
 #include <map>
 
@@ -46,13 +47,16 @@ fs::path ProgramCopy::output(const std::string& name) const
     return temp.path() / (name + ".out");
 }
 
-ChildOutput ProgramCopy::run(const std::string& name, const std::vector<std::string>& actions,
+ChildResult ProgramCopy::run(const std::string& name, const std::vector<std::string>& actions,
                              const NormalUser* user, std::chrono::milliseconds limit) const
 {
-    if (user)
-        return runChild(user->command(probe(actions)), output(name), user->environment(), limit);
-    return runChild(probe(actions), output(name),
-                    {{"HOME", home.string()}, {"XDG_DATA_HOME", (home / "share").string()}}, limit);
+    ChildSpec spec{.command = probe(actions),
+                   .environment = freshProgramEnvironment(
+                       user ? user->environment()
+                            : ChildEnvironment{{"HOME", home.string()},
+                                               {"XDG_DATA_HOME", (home / "share").string()}}),
+                   .outputFile = output(name)};
+    return runChild(user ? user->as(std::move(spec)) : std::move(spec), limit);
 }
 
 namespace {

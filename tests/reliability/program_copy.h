@@ -4,8 +4,9 @@
 // and no-result page, and a copy of the built dictionary in Bd/, in a
 // temporary folder; and the window probe run on it.
 
-#include "child_run.h"
-#include "fixture_db.h"
+#include "tests/kit/child_process.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
 
 #include <filesystem>
 #include <string>
@@ -28,7 +29,7 @@ struct ProgramCopy {
     // The probe's command line on this folder, then `actions`.
     std::vector<std::string> probe(const std::vector<std::string>& actions) const;
     // Runs the probe, as `user` when given; `name` names the output file.
-    ChildOutput run(const std::string& name, const std::vector<std::string>& actions,
+    ChildResult run(const std::string& name, const std::vector<std::string>& actions,
                     const NormalUser* user = nullptr,
                     std::chrono::milliseconds limit = std::chrono::seconds(90)) const;
     std::filesystem::path output(const std::string& name) const;

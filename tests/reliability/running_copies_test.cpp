@@ -5,8 +5,9 @@
 // settings as they should be; and the real program ending in good order
 // when the session asks it to.
 
-#include "dictionary_search.h"
-#include "program_copy.h"
+#include "tests/kit/dictionary_search.h"
+#include "tests/kit/files.h"
+#include "tests/reliability/program_copy.h"
 
 #include <gtest/gtest.h>
 
@@ -37,15 +38,17 @@ TEST(RunningCopies, TwoCopiesAtOnceEachShowAndSaveTheirOwnPage)
 
     // The first searches, then the second; each saves only after the other
     // has searched, so a page shared between them would be caught.
-    BackgroundChild first(program.probe({"search", "time", "touch", firstSearched, "wait",
-                                         secondSearched, "save", firstSaved, "search", "climb"}),
-                          program.output("first"), environment);
-    BackgroundChild second(program.probe({"wait", firstSearched, "search", "cat", "touch",
-                                          secondSearched, "save", secondSaved}),
-                           program.output("second"), environment);
-    const ChildOutput a = first.wait(std::chrono::seconds(120));
-    const ChildOutput b = second.wait(std::chrono::seconds(120));
-    for (const ChildOutput* run : {&a, &b}) {
+    ChildProcess first({.command = program.probe({"search", "time", "touch", firstSearched, "wait",
+                                                  secondSearched, "save", firstSaved, "search", "climb"}),
+                        .environment = freshProgramEnvironment(environment),
+                        .outputFile = program.output("first")});
+    ChildProcess second({.command = program.probe({"wait", firstSearched, "search", "cat", "touch",
+                                                   secondSearched, "save", secondSaved}),
+                         .environment = freshProgramEnvironment(environment),
+                         .outputFile = program.output("second")});
+    const ChildResult a = first.wait(std::chrono::seconds(120));
+    const ChildResult b = second.wait(std::chrono::seconds(120));
+    for (const ChildResult* run : {&a, &b}) {
         EXPECT_FALSE(run->timedOut) << run->text();
         EXPECT_EQ(run->exitCode, 0) << run->text();
         EXPECT_TRUE(run->linesStarting("event: message").empty()) << run->text();
@@ -65,9 +68,9 @@ TEST(RunningCopies, TwoCopiesAtOnceEachShowAndSaveTheirOwnPage)
     const fs::path numbered = program.folder / "SonorixFREE-2.html";
     EXPECT_TRUE((pageA == usual && pageB == numbered) || (pageA == numbered && pageB == usual))
         << pageA << " and " << pageB;
-    EXPECT_TRUE(fileBytes(firstSaved) == referencePage("time")) << "the first saved another page";
-    EXPECT_TRUE(fileBytes(secondSaved) == referencePage("cat")) << "the second saved another page";
-    EXPECT_TRUE(fileBytes(usual) == referencePage(pageA == usual ? "climb" : "cat"));
+    EXPECT_TRUE(readFile(firstSaved) == referencePage("time")) << "the first saved another page";
+    EXPECT_TRUE(readFile(secondSaved) == referencePage("cat")) << "the second saved another page";
+    EXPECT_TRUE(readFile(usual) == referencePage(pageA == usual ? "climb" : "cat"));
     // The numbered page went with its copy.
     EXPECT_FALSE(fs::exists(numbered));
 }
@@ -78,16 +81,17 @@ TEST(RunningCopies, KilledInMidSearchTheNextStartIsWhole)
     const sonorix::testing::ChildEnvironment environment = {
         {"HOME", program.home.string()}, {"XDG_DATA_HOME", (program.home / "share").string()}};
     // Highlighting off is a setting written before the searches start.
-    BackgroundChild doomed(program.probe({"highlight", "loop", "time", "cat", "orange", "sublime",
-                                          "climb", "night", "away"}),
-                           program.output("doomed"), environment);
+    ChildProcess doomed({.command = program.probe({"highlight", "loop", "time", "cat", "orange",
+                                                   "sublime", "climb", "night", "away"}),
+                         .environment = freshProgramEnvironment(environment),
+                         .outputFile = program.output("doomed")});
     ASSERT_TRUE(doomed.waitForLine("searched 25", std::chrono::seconds(120))) << doomed.peek().text();
     doomed.kill(SIGKILL);
-    const ChildOutput killed = doomed.wait(std::chrono::seconds(10));
+    const ChildResult killed = doomed.wait(std::chrono::seconds(10));
     EXPECT_EQ(killed.exitCode, -1) << "it ended by itself";
-    const std::string settingsAfterKill = fileBytes(program.settings);
+    const std::string settingsAfterKill = readFile(program.settings);
 
-    const ChildOutput next = program.run("next", {"search", "time", "highlight", "search", "cat"});
+    const ChildResult next = program.run("next", {"search", "time", "highlight", "search", "cat"});
     EXPECT_EQ(next.exitCode, 0) << next.text();
     EXPECT_TRUE(next.linesStarting("event: ").empty()) << next.text();
     // The killed copy's page lock is recognised as stale.
@@ -95,12 +99,12 @@ TEST(RunningCopies, KilledInMidSearchTheNextStartIsWhole)
     EXPECT_EQ(next.linesStarting("status: "),
               (std::vector<std::string>{statusLine("time", referenceCount("time")),
                                         statusLine("cat", referenceCount("cat"))}));
-    EXPECT_TRUE(fileBytes(program.folder / "SonorixFREE.html") == referencePage("cat"));
+    EXPECT_TRUE(readFile(program.folder / "SonorixFREE.html") == referencePage("cat"));
 
     EXPECT_NE(settingsAfterKill.find("HighlightCommonWords=0"), std::string::npos) << settingsAfterKill;
     EXPECT_NE(settingsAfterKill.find("DatabaseName=" + program.dictionary.string()), std::string::npos)
         << settingsAfterKill;
-    EXPECT_NE(fileBytes(program.settings).find("HighlightCommonWords=1"), std::string::npos);
+    EXPECT_NE(readFile(program.settings).find("HighlightCommonWords=1"), std::string::npos);
 }
 
 // The real program, as the desktop session, a terminal or Ctrl+C ends it:
@@ -112,25 +116,27 @@ TEST(RunningCopies, AskedToEndTheProgramClosesLikeExit)
         ProgramCopy program;
         fs::copy_file(fs::path(SONORIX_PROGRAM_DIR) / "sonorix", program.folder / "sonorix");
         const fs::path settings = program.home / ".config" / "Bluefinch" / "Sonorix FREE.ini";
-        BackgroundChild running({(program.folder / "sonorix").string()}, program.output("sonorix"),
-                                {{"HOME", program.home.string()},
-                                 {"XDG_CONFIG_HOME", (program.home / ".config").string()},
-                                 {"XDG_DATA_HOME", (program.home / "share").string()}});
+        ChildProcess running(
+            {.command = {(program.folder / "sonorix").string()},
+             .environment = freshProgramEnvironment({{"HOME", program.home.string()},
+                                                     {"XDG_CONFIG_HOME", (program.home / ".config").string()},
+                                                     {"XDG_DATA_HOME", (program.home / "share").string()}}),
+             .outputFile = program.output("sonorix")});
         // Up once the dictionary's location is stored.
         bool up = false;
         for (int i = 0; i < 300 && !up; ++i) {
-            up = fileBytes(settings).find("DatabaseName=") != std::string::npos;
+            up = readFile(settings).find("DatabaseName=") != std::string::npos;
             if (!up)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         ASSERT_TRUE(up) << running.peek().text();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         running.kill(signal);
-        const ChildOutput ended = running.wait(std::chrono::seconds(15));
+        const ChildResult ended = running.wait(std::chrono::seconds(15));
         EXPECT_FALSE(ended.timedOut) << "still running 15 s after the signal";
         EXPECT_EQ(ended.exitCode, 0) << ended.text();
-        EXPECT_NE(fileBytes(settings).find("Form%20Maximized=0"), std::string::npos)
-            << "the placement was not stored: " << fileBytes(settings);
+        EXPECT_NE(readFile(settings).find("Form%20Maximized=0"), std::string::npos)
+            << "the placement was not stored: " << readFile(settings);
     }
 }
 

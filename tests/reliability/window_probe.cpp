@@ -10,7 +10,8 @@
 //   status: <panel 0>|<panel 1>
 //   shown: <first line of the text the view shows>
 //
-// Usage: window_probe --folder DIR --settings FILE [--data DIR] ACTION...
+// Usage: window_probe --folder DIR --settings FILE|user [--data DIR] ACTION...
+// ("user": the user's own settings file; the login file is the user's too)
 //   search WORD     the Search command on WORD, then waits for the view
 //   save FILE       File > Save As, the dialog answered with FILE
 //   highlight       toggles Highlight Common Words
@@ -22,14 +23,17 @@
 //   placement       prints "placement: left top width height maximized"
 //   close           closes the window (its placement is stored)
 
-#include "database.h"
-#include "engine_environment.h"
-#include "frm_main.h"
-#include "ini_settings_store.h"
-#include "shell_open.h"
-#include "status_panels.h"
-#include "user_dialogs.h"
-#include "web_result_view.h"
+#include "engine/engine_environment.h"
+#include "lookup/database.h"
+#include "lookup/error.h"
+#include "platform/login_settings.h"
+#include "shell/main/frm_main.h"
+#include "shell/main/ini_settings_store.h"
+#include "shell/main/runtime_folder.h"
+#include "platform/shell_open.h"
+#include "shell/main/status_panels.h"
+#include "shell/main/user_dialogs.h"
+#include "shell/main/web_result_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -177,6 +181,7 @@ private:
 int main(int argc, char* argv[])
 {
     prepareEngineEnvironment();
+    prepareRuntimeFolder();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -200,7 +205,17 @@ int main(int argc, char* argv[])
     if (!environment.dataFolder.empty() && !environment.dataFolder.ends_with('/'))
         environment.dataFolder += '/';
     environment.programPath = environment.programFolder + "sonorix";
-    environment.makeSettingsStore = [settingsFile] { return std::make_unique<IniSettingsStore>(settingsFile); };
+    // "user": the user's own settings file, where the program keeps it.
+    environment.makeSettingsStore = [settingsFile]() -> std::unique_ptr<SettingsStoreBase> {
+        if (settingsFile == QStringLiteral("user"))
+            return std::make_unique<IniSettingsStore>();
+        return std::make_unique<IniSettingsStore>(settingsFile);
+    };
+    try {
+        environment.login = readLoginSettings();
+    } catch (const Error& error) {
+        environment.loginProblem = error.what();
+    }
     auto dialogs = std::make_shared<PrintingDialogs>();
     environment.dialogs = dialogs;
 

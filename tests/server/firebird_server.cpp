@@ -1,7 +1,9 @@
-#include "firebird_server.h"
+#include "tests/server/firebird_server.h"
 
-#include "dictionary_builder.h"
-#include "error.h"
+#include "tests/kit/files.h"
+
+#include "data/dictionary_builder.h"
+#include "lookup/error.h"
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -51,22 +53,6 @@ void requireInstalled(const fs::path& path, const char* what)
                     "scripts/install-deps.sh and configure again");
 }
 
-void writeFile(const fs::path& file, const std::string& text)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush())
-        throw Error("cannot write " + file.string());
-}
-
-std::string readFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string sqlQuoted(const std::string& text)
 {
     std::string quoted = "'";
@@ -76,14 +62,6 @@ std::string sqlQuoted(const std::string& text)
             quoted += '\'';
     }
     return quoted + "'";
-}
-
-fs::path makeTemporaryFolder()
-{
-    std::string pattern = (fs::temp_directory_path() / "sonorix-server-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw Error("cannot create a temporary folder for the Firebird server");
-    return pattern;
 }
 
 }  // namespace
@@ -110,7 +88,6 @@ FirebirdServer::FirebirdServer(std::string sysdbaPassword) : m_password(std::mov
     requireInstalled(kServerProgram, "server program");
     requireInstalled(kIsql, "isql-fb program");
     requireInstalled(kIntlFolder / "libfbintl.so", "character set module");
-    m_folder = makeTemporaryFolder();
     try {
         for (const char* sub : {"root", "root/intl", "lock", "tmp", "data"})
             fs::create_directories(m_folder / sub);
@@ -120,7 +97,7 @@ FirebirdServer::FirebirdServer(std::string sysdbaPassword) : m_password(std::mov
             const passwd* nobody = ::getpwnam("nobody");
             if (!nobody)
                 throw Error("there is no user \"nobody\" to run the Firebird server as");
-            m_identity = ProcessSpec::Identity{nobody->pw_uid, nobody->pw_gid};
+            m_identity = ChildIdentity{nobody->pw_uid, nobody->pw_gid};
             for (const auto& entry : fs::recursive_directory_iterator(m_folder))
                 if (!entry.is_symlink())
                     handOver(entry.path());
@@ -129,18 +106,14 @@ FirebirdServer::FirebirdServer(std::string sysdbaPassword) : m_password(std::mov
         createSecurityDatabase();
         start();
     } catch (...) {
-        m_process.stop();
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
+        stop();
         throw;
     }
 }
 
 FirebirdServer::~FirebirdServer()
 {
-    m_process.stop();
-    std::error_code ignored;
-    fs::remove_all(m_folder, ignored);
+    stop();
 }
 
 // FIREBIRD names the folder the server and isql-fb read their configuration
@@ -195,21 +168,21 @@ fs::path FirebirdServer::localCopy(const fs::path& served) const
     return local;
 }
 
-ProcessSpec FirebirdServer::serverProcess(const fs::path& program) const
+ChildSpec FirebirdServer::serverProcess(const fs::path& program) const
 {
-    ProcessSpec spec;
-    spec.program = program;
+    ChildSpec spec;
+    spec.command = {program.string()};
     spec.workingFolder = m_folder;
     spec.identity = m_identity;
     spec.environment = {
         {"FIREBIRD", (m_folder / "root").string()},
         // Its build mode would make every login SYSDBA and lift DatabaseAccess.
-        {"FIREBIRD_BOOT_BUILD", std::nullopt},
+        {"FIREBIRD_BOOT_BUILD", ""},
         {"FIREBIRD_LOCK", (m_folder / "lock").string()},
         {"FIREBIRD_TMP", (m_folder / "tmp").string()},
-        {"FIREBIRD_MSG", std::nullopt},
-        {"ISC_USER", std::nullopt},
-        {"ISC_PASSWORD", std::nullopt},
+        {"FIREBIRD_MSG", ""},
+        {"ISC_USER", ""},
+        {"ISC_PASSWORD", ""},
     };
     return spec;
 }
@@ -218,25 +191,30 @@ ProcessSpec FirebirdServer::serverProcess(const fs::path& program) const
 // isql-fb on the embedded engine creates it and SYSDBA's Srp login in it.
 void FirebirdServer::createSecurityDatabase() const
 {
-    ProcessSpec isql = serverProcess(kIsql);
-    isql.arguments = {"-q", "-user", "SYSDBA"};
+    ChildSpec isql = serverProcess(kIsql);
+    isql.command.insert(isql.command.end(), {"-q", "-user", "SYSDBA"});
     const std::string script = "CREATE DATABASE " + sqlQuoted((m_folder / "root" / "security3.fdb").string())
                                + ";\nCREATE OR ALTER USER SYSDBA PASSWORD " + sqlQuoted(m_password)
                                + " USING PLUGIN Srp;\nCOMMIT;\nQUIT;\n";
-    const ProcessResult result = runProcess(isql, script, 60s);
-    if (result.exitCode != 0 || !result.err.empty())
+    isql.input = script;
+    isql.separateErrors = true;
+    const ChildResult result = runChild(std::move(isql), 60s);
+    if (result.exitCode != 0 || !result.errors.empty())
         throw Error("isql-fb could not create the security database (exit " + std::to_string(result.exitCode)
-                    + "): " + result.err + result.out);
+                    + "): " + result.errors + result.output);
 }
 
 void FirebirdServer::start()
 {
     if (isRunning())
         return;
-    m_process.start(serverProcess(kServerProgram), m_folder / "server.out");
+    ChildSpec server = serverProcess(kServerProgram);
+    server.outputFile = m_folder / "server.out";
+    server.endsWithUs = true;
+    m_process = std::make_unique<ChildProcess>(std::move(server));
     if (!waitUntilListening()) {
         const bool died = !isRunning();
-        m_process.stop();
+        stop();
         throw Error(std::string("The Firebird server ") + (died ? "exited" : "did not listen")
                     + " on 127.0.0.1/" + std::to_string(m_port) + ":\n" + log());
     }
@@ -265,19 +243,21 @@ bool FirebirdServer::waitUntilListening()
 
 void FirebirdServer::stop()
 {
-    m_process.stop(15s);
+    if (m_process)
+        m_process->stop(15s);
+    m_process.reset();
 }
 
 void FirebirdServer::kill()
 {
     if (isRunning())
-        ::kill(m_process.pid(), SIGKILL);
-    m_process.stop();
+        m_process->kill(SIGKILL);
+    stop();
 }
 
 bool FirebirdServer::isRunning()
 {
-    return m_process.isRunning();
+    return m_process && m_process->isRunning();
 }
 
 std::string FirebirdServer::databaseName(const fs::path& file) const

@@ -16,9 +16,11 @@
 // system's own configuration, security database and lock folder are not
 // used. The destructor stops the server and removes the folder.
 
-#include "child_process.h"
+#include "tests/kit/child_process.h"
+#include "tests/kit/temp_folder.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -33,7 +35,7 @@ public:
     FirebirdServer& operator=(const FirebirdServer&) = delete;
 
     // Starts the server (again, on the same port) and waits until it takes
-    // connections. Call from the main thread (see BackgroundProcess).
+    // connections. Call from the main thread (see ChildSpec::endsWithUs).
     void start();
     // Stops it: SIGTERM, SIGKILL if it lingers. Harmless when stopped.
     void stop();
@@ -64,15 +66,16 @@ public:
 private:
     void writeConfiguration() const;
     void createSecurityDatabase() const;
-    ProcessSpec serverProcess(const std::filesystem::path& program) const;
+    ChildSpec serverProcess(const std::filesystem::path& program) const;
     bool waitUntilListening();
 
-    std::filesystem::path m_folder;
-    std::optional<ProcessSpec::Identity> m_identity;  // none: our own
+    TempFolder m_temp{"sonorix-server"};
+    std::filesystem::path m_folder = m_temp.path();
+    std::optional<ChildIdentity> m_identity;  // none: our own
     std::string m_userName = "SYSDBA";
     std::string m_password;
     int m_port = 0;
-    BackgroundProcess m_process;
+    std::unique_ptr<ChildProcess> m_process;  // while started
 };
 
 // A port on 127.0.0.1 that nothing listens on at the moment of asking.

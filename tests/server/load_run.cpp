@@ -1,6 +1,6 @@
-#include "load_run.h"
+#include "tests/server/load_run.h"
 
-#include "database.h"
+#include "lookup/database.h"
 
 #include <algorithm>
 #include <condition_variable>

@@ -5,7 +5,7 @@
 // against the single-user page for the same word. Shared by the server
 // load test and the server benchmark.
 
-#include "search_client.h"
+#include "tests/server/search_client.h"
 
 #include <chrono>
 #include <filesystem>

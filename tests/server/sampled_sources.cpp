@@ -1,7 +1,7 @@
-#include "sampled_sources.h"
+#include "tests/server/sampled_sources.h"
 
-#include "error.h"
-#include "text8.h"
+#include "lookup/error.h"
+#include "lookup/text8.h"
 
 #include <fstream>
 #include <set>

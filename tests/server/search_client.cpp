@@ -1,56 +1,43 @@
-#include "search_client.h"
+#include "tests/server/search_client.h"
 
-#include "maker.h"
-#include "scratch_table.h"
+#include "lookup/maker.h"
+#include "platform/program_files.h"
+#include "tests/kit/files.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace sonorix::testing {
 
 SearchClient::SearchClient(std::string databaseName, std::string userName, std::string password,
                            std::filesystem::path pageFile)
-    : m_collator(makeUserLocaleCollator())
+    : m_databaseName(std::move(databaseName))
 {
-    m_dictionary.Db.setDatabaseName(std::move(databaseName));
-    m_dictionary.Db.setUserName(std::move(userName));
-    m_dictionary.Db.setPassword(std::move(password));
+    m_dictionary.setLogin(std::move(userName), std::move(password));
     m_settings.resultPagePath = pageFile.string();
-    m_settings.styleSheetName = "SonorixFREE.css";
+    m_settings.styleSheetName = kStyleSheetFileName;
     m_settings.makerAddress = kDefaultMakerAddress;
     m_settings.highlightCommonWords = true;
 }
 
 SearchClient::~SearchClient()
 {
-    try {
-        if (m_dictionary.Db.isOpen())
-            DropScratchTable(m_dictionary.IBTimeTable, m_dictionary.IBTransaction);
-    } catch (const std::exception&) {
-    }
-    m_dictionary.Db.close();
+    // The session releases itself afterwards.
     std::error_code ignored;
     std::filesystem::remove(m_settings.resultPagePath, ignored);
 }
 
 void SearchClient::open()
 {
-    m_dictionary.Db.open();
-    CreateScratchTable(m_dictionary.IBTimeTable, m_dictionary.IBTransaction);
+    m_dictionary.open(m_databaseName);
 }
 
 SearchedPage SearchClient::search(const std::string& word)
 {
-    const SearchOutcome outcome = runRhymeSearch(m_dictionary.qryRhymes, word, m_settings, *m_collator);
+    const SearchOutcome outcome = m_dictionary.search(word, m_settings);
     SearchedPage page;
     page.written = outcome.pageWritten;
     page.rowCount = outcome.rowCount;
-    if (page.written) {
-        std::ifstream in(m_settings.resultPagePath, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        page.bytes = bytes.str();
-    }
+    if (page.written)
+        page.bytes = readFile(m_settings.resultPagePath);
     return page;
 }
 

@@ -4,12 +4,10 @@
 // own connection and scratch table, searching words the way the desktop
 // program does and handing back the page each search wrote.
 
-#include "collation.h"
-#include "dictionary_connection.h"
-#include "rhyme_search.h"
+#include "lookup/dictionary_session.h"
+#include "lookup/rhyme_search.h"
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
 namespace sonorix::testing {
@@ -25,8 +23,8 @@ public:
     // `pageFile` is this client's own result page file.
     SearchClient(std::string databaseName, std::string userName, std::string password,
                  std::filesystem::path pageFile);
-    // Releases the scratch rows and disconnects; failures are ignored (the
-    // server may be gone).
+    // Releases the scratch rows and disconnects (failures are ignored: the
+    // server may be gone) and removes the page file.
     ~SearchClient();
     SearchClient(const SearchClient&) = delete;
     SearchClient& operator=(const SearchClient&) = delete;
@@ -37,9 +35,9 @@ public:
     SearchedPage search(const std::string& word);
 
 private:
-    DictionaryConnection m_dictionary;
+    std::string m_databaseName;
+    DictionarySession m_dictionary;
     PageSettings m_settings;
-    std::unique_ptr<TextCollator> m_collator;
 };
 
 }  // namespace sonorix::testing

@@ -3,11 +3,11 @@
 // which database it cannot reach, and once the server is back a restarted
 // user searches as before.
 
-#include "engine_environment.h"
-#include "error.h"
-#include "firebird_server.h"
-#include "search_client.h"
-#include "unprivileged_user.h"
+#include "engine/engine_environment.h"
+#include "lookup/error.h"
+#include "tests/server/firebird_server.h"
+#include "tests/server/search_client.h"
+#include "tests/server/unprivileged_user.h"
 
 #include <gtest/gtest.h>
 

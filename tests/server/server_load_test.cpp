@@ -3,10 +3,10 @@
 // varied words. None may fail, none may hang, and every page must be the
 // single-user page for its word, byte for byte.
 
-#include "engine_environment.h"
-#include "firebird_server.h"
-#include "load_run.h"
-#include "sampled_sources.h"
+#include "engine/engine_environment.h"
+#include "tests/server/firebird_server.h"
+#include "tests/server/load_run.h"
+#include "tests/server/sampled_sources.h"
 
 #include <gtest/gtest.h>
 

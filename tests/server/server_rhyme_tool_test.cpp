@@ -3,9 +3,10 @@
 // byte, a user with read rights only will do once the scratch table exists,
 // and a refused login is reported without the password.
 
-#include "engine_environment.h"
-#include "firebird_server.h"
-#include "search_client.h"
+#include "engine/engine_environment.h"
+#include "tests/kit/files.h"
+#include "tests/server/firebird_server.h"
+#include "tests/server/search_client.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,6 @@ using namespace std::chrono_literals;
 
 const fs::path kRhymeProgram = SONORIX_RHYME_PROGRAM;
 const fs::path kFixtureSources = SONORIX_DICTIONARY_FIXTURE_DIR;
-
-std::string readFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class RhymeToolOnServer : public ::testing::Test {
 protected:
@@ -48,19 +41,21 @@ protected:
         fs::create_directories(m_config);
     }
 
-    ProcessResult rhyme(std::vector<std::string> arguments, const std::string& input = {}) const
+    ChildResult rhyme(std::vector<std::string> arguments, const std::string& input = {}) const
     {
-        ProcessSpec spec;
-        spec.program = kRhymeProgram;
-        spec.arguments = std::move(arguments);
+        ChildSpec spec;
+        spec.command = {kRhymeProgram.string()};
+        spec.command.insert(spec.command.end(), arguments.begin(), arguments.end());
         spec.environment = {{"XDG_CONFIG_HOME", m_config.string()}};
-        return runProcess(spec, input, 60s);
+        spec.input = input;
+        spec.separateErrors = true;
+        return runChild(std::move(spec), 60s);
     }
 
     void storeLogin(const std::string& password) const
     {
         const auto stored = rhyme({"--store-login", s_server->userName()}, password + "\n");
-        ASSERT_EQ(stored.exitCode, 0) << stored.err;
+        ASSERT_EQ(stored.exitCode, 0) << stored.errors;
     }
 
     static inline std::unique_ptr<FirebirdServer> s_server;
@@ -91,14 +86,14 @@ TEST_F(RhymeToolOnServer, SearchesWithTheStoredLoginAndWritesTheEmbeddedPage)
         fs::remove(localPage);
         const auto remote = rhyme({"--db", served, "--page", remotePage.string(), word});
         const auto local = rhyme({"--db", s_local.string(), "--page", localPage.string(), word});
-        ASSERT_EQ(remote.exitCode, exitCode) << remote.err << s_server->log();
-        ASSERT_EQ(local.exitCode, exitCode) << local.err;
-        EXPECT_EQ(remote.err, "");
-        EXPECT_EQ(remote.out, local.out);
+        ASSERT_EQ(remote.exitCode, exitCode) << remote.errors << s_server->log();
+        ASSERT_EQ(local.exitCode, exitCode) << local.errors;
+        EXPECT_EQ(remote.errors, "");
+        EXPECT_EQ(remote.output, local.output);
         EXPECT_EQ(fs::exists(remotePage), exitCode == 0);
         if (exitCode == 0) {
             EXPECT_EQ(readFile(remotePage), readFile(localPage));
-            EXPECT_NE(remote.out.find(" found."), std::string::npos) << remote.out;
+            EXPECT_NE(remote.output.find(" found."), std::string::npos) << remote.output;
         }
     }
 }
@@ -134,13 +129,13 @@ TEST_F(RhymeToolOnServer, ReaderWithoutTableRightsSearchesOnceTheScratchTableExi
     // user as it is, and the reader has no rights in the local copy.
     const fs::path localPage = m_config / "local.html";
     const auto local = rhyme({"--db", s_local.string(), "--page", localPage.string(), "time"});
-    ASSERT_EQ(local.exitCode, 0) << local.err;
+    ASSERT_EQ(local.exitCode, 0) << local.errors;
 
     const auto stored = rhyme({"--store-login", "sonorix_reader"}, readerPassword + "\n");
-    ASSERT_EQ(stored.exitCode, 0) << stored.err;
+    ASSERT_EQ(stored.exitCode, 0) << stored.errors;
     const fs::path remotePage = m_config / "reader.html";
     const auto remote = rhyme({"--db", served, "--page", remotePage.string(), "time"});
-    ASSERT_EQ(remote.exitCode, 0) << remote.err;
+    ASSERT_EQ(remote.exitCode, 0) << remote.errors;
     EXPECT_EQ(readFile(remotePage), readFile(localPage));
 
     // Without its rights on the scratch table the same user is told so.
@@ -151,8 +146,8 @@ TEST_F(RhymeToolOnServer, ReaderWithoutTableRightsSearchesOnceTheScratchTableExi
     db.close();
     const auto refused = rhyme({"--db", served, "time"});
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_NE(refused.err.find("no permission for SELECT access to TABLE TIMERHYMES"), std::string::npos)
-        << refused.err;
+    EXPECT_NE(refused.errors.find("no permission for SELECT access to TABLE TIMERHYMES"), std::string::npos)
+        << refused.errors;
 }
 
 TEST_F(RhymeToolOnServer, RefusedOrMissingDatabaseIsNamedWithoutThePassword)
@@ -176,12 +171,12 @@ TEST_F(RhymeToolOnServer, RefusedOrMissingDatabaseIsNamedWithoutThePassword)
         const auto result = rhyme({"--db", c.database, "time"});
         EXPECT_FALSE(result.timedOut);
         EXPECT_EQ(result.exitCode, 2);
-        EXPECT_EQ(result.out, "");
-        EXPECT_NE(result.err.find("Cannot open the database \"" + c.database + "\""), std::string::npos)
-            << result.err;
-        EXPECT_NE(result.err.find(c.engineText), std::string::npos) << result.err;
-        EXPECT_EQ(result.err.find(wrongPassword), std::string::npos) << result.err;
-        EXPECT_EQ(result.err.find(s_server->password()), std::string::npos) << result.err;
+        EXPECT_EQ(result.output, "");
+        EXPECT_NE(result.errors.find("Cannot open the database \"" + c.database + "\""), std::string::npos)
+            << result.errors;
+        EXPECT_NE(result.errors.find(c.engineText), std::string::npos) << result.errors;
+        EXPECT_EQ(result.errors.find(wrongPassword), std::string::npos) << result.errors;
+        EXPECT_EQ(result.errors.find(s_server->password()), std::string::npos) << result.errors;
     }
 }
 

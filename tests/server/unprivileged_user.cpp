@@ -1,6 +1,6 @@
-#include "unprivileged_user.h"
+#include "tests/server/unprivileged_user.h"
 
-#include "error.h"
+#include "lookup/error.h"
 
 #include <cstdlib>
 #include <filesystem>

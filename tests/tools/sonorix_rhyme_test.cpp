@@ -1,18 +1,16 @@
 // The command-line companion, run as a real process on a fixture dictionary.
 
-#include "collation.h"
-#include "dictionary_connection.h"
-#include "fixture_db.h"
-#include "result_page.h"
-#include "rhyme_search.h"
-#include "scratch_table.h"
+#include "lookup/dictionary_session.h"
+#include "lookup/result_page.h"
+#include "tests/kit/child_process.h"
+#include "tests/kit/files.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <sys/wait.h>
+#include <algorithm>
 
 namespace sonorix {
 namespace {
@@ -22,23 +20,20 @@ struct ToolRun {
     std::string out;
 };
 
-// Runs the tool with a private configuration folder; standard error goes
-// to the captured output after standard output.
-ToolRun runTool(const std::string& arguments, const testing::TempFolder& home)
+// Runs the tool with a private configuration folder and `arguments` as a
+// shell reads them, standard input from `input`; standard error goes to the
+// captured output too, or to the file `errors` when one is named.
+ToolRun runTool(const std::string& arguments, const testing::TempFolder& home, const std::string& errors = {},
+                const std::string& input = {})
 {
-    const std::string command = "XDG_CONFIG_HOME='" + home.file("config") + "' " SONORIX_RHYME_TOOL " "
-                                + arguments + " 2>&1";
-    ToolRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.out.append(buffer.data(), got);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    const testing::ChildResult result =
+        testing::runChild({.command = {"/bin/sh", "-c", "exec '" SONORIX_RHYME_TOOL "' " + arguments},
+                           .environment = {{"XDG_CONFIG_HOME", home.file("config")}},
+                           .input = input,
+                           .separateErrors = !errors.empty()});
+    if (!errors.empty())
+        testing::writeFile(errors, result.errors);
+    return {result.exitCode, result.output};
 }
 
 class SonorixRhymeTool : public ::testing::Test {
@@ -48,7 +43,10 @@ protected:
         db = folder.file("dict.fdb");
         testing::createFixtureDatabase(db,
                                        {{"time", "M AY1 T", 1, 1}, {"rhyme", "M AY1 R", 1, 2},
-                                        {"sublime", "M AY1 L B AH0 S", 2, 5}, {"cat", "T AE1 K", 1, 1}},
+                                        {"sublime", "M AY1 L B AH0 S", 2, 5}, {"cat", "T AE1 K", 1, 1},
+                                        // near rhymes of time: family, additive, assonance
+                                        {"fine", "N AY1 F", 1, 1}, {"divine", "N AY1 V IH0 D", 2, 4},
+                                        {"times", "Z M AY1 T", 1, 2}, {"tide", "D AY1 T", 1, 3}},
                                        {{"A Stitch In Time", "time"}});
     }
     testing::TempFolder folder;
@@ -66,13 +64,11 @@ TEST_F(SonorixRhymeTool, PrintsRhymesAndWritesTheDesktopPage)
               "\nIdioms, phrases and proverbs:\n  a stitch in time\n");
 
     // The same page the window writes for the same word.
-    DictionaryConnection c;
-    c.Db.setDatabaseName(db);
-    c.Db.open();
-    CreateScratchTable(c.IBTimeTable, c.IBTransaction);
+    DictionarySession session;
+    session.open(db);
     PageSettings settings{folder.file("library.html"), "SonorixFREE.css",
                           "https://www.bluefinch-sonorix.com/", true};
-    runRhymeSearch(c.qryRhymes, "Time", settings, *makeUserLocaleCollator());
+    session.search("Time", settings);
     EXPECT_TRUE(readFileBytes(folder.file("tool.html")) == readFileBytes(folder.file("library.html")));
 
     // ... while this connection is still open: both can use the file at once.
@@ -96,8 +92,11 @@ TEST_F(SonorixRhymeTool, ExitStatusTellsFoundNotFoundAndError)
         {"--db '" + folder.file("missing.fdb") + "' time", 2, folder.file("missing.fdb")},
         {"--db '" + db + "'", 2, "no word given"},
         {"--bogus time", 2, "unknown option --bogus"},
-        {"--db '" + db + "' one two", 2, "only one word"},
+        {"--db '" + db + "' one two", 1, "Rhymes for the last word, \"two\", not in the dictionary"},
+        {"--db='" + db + "' a stitch in Time!", 0, "Rhymes for the last word, \"Time\": 2 words found."},
         {"--help", 0, "Usage: sonorix-rhyme"},
+        {"--version", 0, "sonorix-rhyme 2."},
+        {"--near --db", 2, "--db needs a value"},
     };
     for (const auto& c : cases) {
         const ToolRun run = runTool(c.arguments, folder);
@@ -109,11 +108,108 @@ TEST_F(SonorixRhymeTool, ExitStatusTellsFoundNotFoundAndError)
     }
 }
 
+// What the JSON object holds is what the text and the word list show.
+TEST_F(SonorixRhymeTool, FormatsAgree)
+{
+    const std::string common = "--db '" + db + "' --near ";
+    const ToolRun text = runTool(common + "Time", folder);
+    const ToolRun words = runTool(common + "--words Time", folder);
+    const ToolRun json = runTool(common + "--json Time", folder);
+    for (const auto* run : {&text, &words, &json})
+        EXPECT_EQ(run->exitCode, 0) << run->out;
+
+    EXPECT_EQ(text.out,
+              "Rhymes for \"Time\": 2 words found.\n"
+              "\n1 syllable:\n  rhyme\n"
+              "\n2 syllables:\n  sublime\n"
+              "\nFamily rhymes:\n  fine, divine\n"
+              "\nAdditive and subtractive rhymes:\n  times\n"
+              "\nAssonance:\n  tide\n"
+              "\nIdioms, phrases and proverbs:\n  a stitch in time\n");
+    EXPECT_EQ(words.out, "rhyme\nsublime\nfine\ndivine\ntimes\ntide\n");
+
+    const auto object = nlohmann::json::parse(json.out);
+    EXPECT_EQ(object["input"], "Time");
+    EXPECT_EQ(object["word"], "Time");
+    EXPECT_EQ(object["lastWordOfPhrase"], false);
+    EXPECT_EQ(object["found"], true);
+    EXPECT_EQ(object["guessed"], false);
+    EXPECT_EQ(object["pronunciations"], nlohmann::json::array({"T AY1 M"}));
+    EXPECT_EQ(object["count"], 2);
+    EXPECT_EQ(object["rhymes"], nlohmann::json::parse(R"([
+        {"syllables": 1, "words": [{"word": "rhyme", "frequency": 2}]},
+        {"syllables": 2, "words": [{"word": "sublime", "frequency": 5}]}])"));
+    EXPECT_EQ(object["near"], nlohmann::json::parse(R"([
+        {"kind": "family", "words": [{"word": "fine", "syllables": 1, "frequency": 1},
+                                     {"word": "divine", "syllables": 2, "frequency": 4}]},
+        {"kind": "additive-subtractive", "words": [{"word": "times", "syllables": 1, "frequency": 2}]},
+        {"kind": "assonance", "words": [{"word": "tide", "syllables": 1, "frequency": 3}]}])"));
+    EXPECT_EQ(object["idioms"], nlohmann::json::array({"a stitch in time"}));
+
+    // Without --near the object has no near rhymes; a missing word is found false.
+    EXPECT_FALSE(nlohmann::json::parse(runTool("--db '" + db + "' -j time", folder).out).contains("near"));
+    const ToolRun missing = runTool("--db '" + db + "' --json --near zzz", folder);
+    EXPECT_EQ(missing.exitCode, 1);
+    const auto absent = nlohmann::json::parse(missing.out);
+    EXPECT_EQ(absent["found"], false);
+    EXPECT_EQ(absent["rhymes"], nlohmann::json::array());
+}
+
+TEST_F(SonorixRhymeTool, FiltersWorkInEveryFormat)
+{
+    const std::string common = "--db '" + db + "' --near time ";
+    EXPECT_EQ(runTool(common + "--words --syllables 2", folder).out, "sublime\ndivine\n");
+    EXPECT_EQ(runTool(common + "--words --common=2", folder).out, "rhyme\nfine\ntimes\n");
+    EXPECT_EQ(runTool(common + "--words -s 1 -c 1", folder).out, "fine\n");
+    EXPECT_EQ(runTool(common + "--syllables 2", folder).out,
+              "Rhymes for \"time\": 2 words found.\n"
+              "\n2 syllables:\n  sublime\n"
+              "\nFamily rhymes:\n  divine\n"
+              "\nIdioms, phrases and proverbs:\n  a stitch in time\n");
+    const auto object = nlohmann::json::parse(runTool(common + "--json --syllables 3", folder).out);
+    EXPECT_EQ(object["rhymes"], nlohmann::json::array());
+    EXPECT_EQ(object["near"][0]["words"], nlohmann::json::array());
+    EXPECT_EQ(object["count"], 2) << "the count is the search's, before the filters";
+}
+
+// A word the dictionary lacks is rhymed by the letter-to-sound rules, says
+// so in every format, and still exits 1; its page is not written.
+TEST_F(SonorixRhymeTool, GuessesThePronunciationOfAMissingWord)
+{
+    const std::string common = "--db '" + db + "' --page '" + folder.file("page.html") + "' ";
+    const ToolRun text = runTool(common + "Chime", folder);
+    EXPECT_EQ(text.exitCode, 1);
+    EXPECT_EQ(text.out,
+              "Rhymes for \"Chime\", not in the dictionary, by a guessed pronunciation (CH AY1 M): "
+              "3 words found.\n"
+              "\n1 syllable:\n  rhyme, time\n"
+              "\n2 syllables:\n  sublime\n"
+              "\nIdioms, phrases and proverbs:\n  a stitch in time\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("page.html")));
+
+    const auto object = nlohmann::json::parse(runTool(common + "--json --near 'my chime'", folder).out);
+    EXPECT_EQ(object["word"], "chime");
+    EXPECT_EQ(object["lastWordOfPhrase"], true);
+    EXPECT_EQ(object["found"], false);
+    EXPECT_EQ(object["guessed"], true);
+    EXPECT_EQ(object["pronunciations"], nlohmann::json::array({"CH AY1 M"}));
+    EXPECT_EQ(object["near"][0]["words"][0]["word"], "fine");
+
+    // Standard output keeps to the words; the mark goes to standard error.
+    const ToolRun words = runTool(common + "--words chime", folder, folder.file("err"));
+    EXPECT_EQ(words.exitCode, 1);
+    EXPECT_EQ(words.out, "rhyme\ntime\nsublime\n");
+    EXPECT_NE(readFileBytes(folder.file("err")).find("guessed pronunciation (CH AY1 M)"), std::string::npos);
+
+    // No letters, no guess: not in the dictionary, nothing else.
+    const ToolRun none = runTool("--db '" + db + "' --json 42", folder);
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(nlohmann::json::parse(none.out)["guessed"], false);
+}
+
 TEST_F(SonorixRhymeTool, StoresTheLoginReadableOnlyByItsOwner)
 {
-    const std::string command = "printf 'secret\\n' | XDG_CONFIG_HOME='" + folder.file("config") + "' "
-                                SONORIX_RHYME_TOOL " --store-login SYSDBA > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(runTool("--store-login SYSDBA", folder, {}, "secret\n").exitCode, 0);
     const auto path = std::filesystem::path(folder.file("config")) / "Bluefinch" / "Sonorix FREE login.conf";
     ASSERT_TRUE(std::filesystem::exists(path));
     const auto permissions = std::filesystem::status(path).permissions();

@@ -1,9 +1,9 @@
 // The About box: its layout, its keys, and its link through the shell
 // opener, fresh at every showing.
 
-#include "about_box.h"
-#include "bevel_panel.h"
-#include "url_label.h"
+#include "shell/about/about_box.h"
+#include "shell/about/bevel_panel.h"
+#include "shell/about/url_label.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,11 +2,13 @@
 // chmlib: every topic that the contents, the index and the pages name is
 // in it, and the index has "What's New" and every command.
 
-#include "chm_file.h"
-#include "error.h"
-#include "help_book.h"
-#include "html_help.h"
-#include "sitemap.h"
+#include "shell/help/chm_file.h"
+#include "lookup/error.h"
+#include "shell/help/help_book.h"
+#include "platform/html_help.h"
+#include "shell/help/sitemap.h"
+#include "tests/kit/files.h"
+#include "tests/kit/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -148,31 +150,20 @@ TEST(BuiltHelpFile, IndexHasWhatsNewAndAKeywordForEveryCommand)
 
 class DamagedHelpFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_folder = std::filesystem::path(::testing::TempDir()) / "sonorix-damaged-help";
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-
     std::string write(const std::string& name, const std::string& bytes)
     {
         const auto path = m_folder / name;
-        std::ofstream(path, std::ios::binary) << bytes;
+        testing::writeFile(path, bytes);
         return path.string();
     }
 
-    std::filesystem::path m_folder;
+    sonorix::testing::TempFolder m_temp{"sonorix-damaged-help"};
+    std::filesystem::path m_folder = m_temp.path();
 };
 
 TEST_F(DamagedHelpFile, GivesAnErrorNamingTheFile)
 {
-    std::string whole;
-    {
-        std::ifstream in(kHelpFile, std::ios::binary);
-        whole.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    const std::string whole = testing::readFile(kHelpFile);
     ASSERT_GT(whole.size(), 4096u);
 
     const std::pair<const char*, std::string> cases[] = {

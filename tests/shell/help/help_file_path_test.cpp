@@ -1,6 +1,6 @@
 // The help file of a program: same folder, same base name, ".chm".
 
-#include "html_help.h"
+#include "platform/html_help.h"
 
 #include <gtest/gtest.h>
 

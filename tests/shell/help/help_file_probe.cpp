@@ -1,7 +1,7 @@
 // Prints the help file that this program, under whatever name it was
 // copied to, asks for.
 
-#include "program_help_file.h"
+#include "shell/help/program_help_file.h"
 
 #include <QCoreApplication>
 

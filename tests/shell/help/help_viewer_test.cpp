@@ -1,12 +1,17 @@
 // The Linux help binding and its window, on the help file the build made.
 
-#include "help_page.h"
-#include "help_scheme.h"
-#include "help_viewer_binding.h"
-#include "help_window.h"
+#include "shell/help/help_page.h"
+#include "shell/help/help_scheme.h"
+#include "shell/help/help_search_pane.h"
+#include "shell/help/help_viewer_binding.h"
+#include "shell/help/help_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QPrinter>
+#include <QSignalSpy>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
@@ -77,6 +82,11 @@ private slots:
     void indexOpensWithWhatsNewSelected();
     void indexFilterNarrowsTheListAndEnterShowsTheTopic();
     void choosingAContentsEntryShowsItsTopic();
+    void searchFindsWordsInTheTopicsBodies();
+    void backAndForwardRetraceTheTopicsRead();
+    void printWritesTheTopic();
+    void titlesAreNotCutOffInALargeFont();
+    void indexNamesTheStylesInWords();
     void missingOrDamagedFileShowsTheViewersMessage();
     void unknownCommandOpensNothing();
     void helpWindowStaysWithItsOwner();
@@ -167,6 +177,139 @@ void HelpViewerTest::choosingAContentsEntryShowsItsTopic()
     binding.htmlHelp(0, kHelpFile.toStdString(), kHhDisplayToc, 0);
     QTest::qWait(200);
     QCOMPARE(topicOf(window->view()), QStringLiteral("/history.htm"));
+}
+
+void HelpViewerTest::searchFindsWordsInTheTopicsBodies()
+{
+    HelpViewerBinding binding;
+    binding.htmlHelp(0, kHelpFile.toStdString(), kHhDisplayToc, 0);
+    HelpWindow* window = binding.window();
+    HelpSearchPane* search = window->searchPane();
+    window->navigation()->setCurrentWidget(search);
+    // "paradigm" is only in the body of one topic: not in a title, the
+    // contents or the index.
+    for (const QString& keyword : visibleIndexKeywords(window->indexList()))
+        QVERIFY(!keyword.contains(QStringLiteral("paradigm"), Qt::CaseInsensitive));
+    const struct {
+        const char* query;
+        QStringList titles;  // the first ones, in order
+        const char* status;
+    } cases[] = {
+        {"Paradigm", {"Reading a Result Page"}, "1 topic found."},
+        {"paradigm climb", {"Reading a Result Page"}, "1 topic found."},
+        {"paradigm proverbs-and-zebras", {}, "No topics found."},
+        {"parad", {"Reading a Result Page"}, "1 topic found."},
+        {"aradigm", {}, "No topics found."},
+    };
+    for (const auto& c : cases) {
+        search->searchBox()->setText(QString::fromLatin1(c.query));
+        QTest::keyClick(search->searchBox(), Qt::Key_Return);
+        QStringList titles;
+        for (int row = 0; row < search->results()->count(); ++row)
+            titles << search->results()->item(row)->text();
+        QCOMPARE(titles, c.titles);
+        QCOMPARE(search->status()->text(), QString::fromLatin1(c.status));
+    }
+    // A word in many topics: the topic about it comes first.
+    search->searchBox()->setText(QStringLiteral("history"));
+    search->listTopics();
+    QVERIFY(search->results()->count() > 2);
+    QCOMPARE(search->results()->item(0)->text(), QStringLiteral("The History Toolbar"));
+
+    // Choosing a found topic shows it.
+    search->searchBox()->setText(QStringLiteral("paradigm"));
+    search->listTopics();
+    QListWidgetItem* found = search->results()->item(0);
+    search->results()->itemActivated(found);
+    QTRY_COMPARE_WITH_TIMEOUT(topicOf(window->view()), QStringLiteral("/result_page.htm"), 10000);
+}
+
+void HelpViewerTest::backAndForwardRetraceTheTopicsRead()
+{
+    HelpViewerBinding binding;
+    binding.htmlHelp(0, kHelpFile.toStdString(), kHhDisplayToc, 0);
+    HelpWindow* window = binding.window();
+    QTRY_VERIFY_WITH_TIMEOUT(pageText(window->view()).contains("Type a word, press Enter"), 10000);
+    QVERIFY(!window->backAction()->isEnabled() && !window->forwardAction()->isEnabled());
+    window->contentsTree()->setCurrentItem(window->contentsTree()->topLevelItem(0)->child(2));
+    QTRY_COMPARE_WITH_TIMEOUT(topicOf(window->view()), QStringLiteral("/history.htm"), 10000);
+    QTRY_VERIFY(window->backAction()->isEnabled());
+    QVERIFY(!window->forwardAction()->isEnabled());
+
+    window->backAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(topicOf(window->view()), QStringLiteral("/welcome.htm"), 10000);
+    QTRY_VERIFY(window->forwardAction()->isEnabled());
+    QVERIFY(!window->backAction()->isEnabled());
+    // The contents follow the topic on screen.
+    QCOMPARE(window->contentsTree()->currentItem()->text(0), QStringLiteral("Welcome to Sonorix FREE Edition"));
+
+    window->forwardAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(topicOf(window->view()), QStringLiteral("/history.htm"), 10000);
+    QCOMPARE(window->backAction()->shortcut(), QKeySequence(QKeySequence::Back));
+}
+
+void HelpViewerTest::printWritesTheTopic()
+{
+    HelpViewerBinding binding;
+    binding.htmlHelp(0, kHelpFile.toStdString(), kHhDisplayToc, 0);
+    HelpWindow* window = binding.window();
+    QTRY_VERIFY_WITH_TIMEOUT(pageText(window->view()).contains("Type a word, press Enter"), 10000);
+    QVERIFY(window->printAction()->isEnabled());
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("topic.pdf"));
+    auto printer = std::make_unique<QPrinter>();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf);
+    QSignalSpy printed(window, &HelpWindow::printed);
+    window->printTopic(std::move(printer));
+    QVERIFY(printed.wait(20000));
+    QCOMPARE(printed.front().front().toBool(), true);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+    QVERIFY(file.size() > 2000);
+    QVERIFY(window->printAction()->isEnabled());
+}
+
+void HelpViewerTest::titlesAreNotCutOffInALargeFont()
+{
+    // The help window follows the desktop's font, here 14 points.
+    const QFont desktop = QApplication::font();
+    QFont large = desktop;
+    large.setPointSize(14);
+    QApplication::setFont(large);
+    {
+        HelpViewerBinding binding;
+        binding.htmlHelp(0, kHelpFile.toStdString(), kHhDisplayToc, 0);
+        HelpWindow* window = binding.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTreeWidget* tree = window->contentsTree();
+        QCOMPARE(tree->font().pointSize(), 14);
+        // Every title fits in the column, and the column in the pane.
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const QRect cell = tree->visualItemRect(*it);
+            const int textWidth = tree->fontMetrics().horizontalAdvance((*it)->text(0));
+            QVERIFY2(cell.width() >= textWidth, qPrintable((*it)->text(0)));
+        }
+        QVERIFY2(tree->viewport()->width() >= tree->columnWidth(0),
+                 qPrintable(QStringLiteral("%1 < %2").arg(tree->viewport()->width()).arg(tree->columnWidth(0))));
+    }
+    QApplication::setFont(desktop);
+}
+
+void HelpViewerTest::indexNamesTheStylesInWords()
+{
+    HelpViewerBinding binding;
+    binding.htmlHelp(0, kHelpFile.toStdString(), kHhDisplayIndex, keywordArgument(kHelpIndexKeyword));
+    const QStringList keywords = visibleIndexKeywords(binding.window()->indexList());
+    for (const char* className : {"verycommon", "common", "somewhatcommon", "notcommon", "notindictionary", "link"})
+        QVERIFY2(!keywords.contains(QLatin1String(className)), className);
+    QVERIFY(keywords.contains(QStringLiteral("not common words")));
+    // Still in order.
+    QStringList sorted = keywords;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    QCOMPARE(keywords, sorted);
 }
 
 void HelpViewerTest::missingOrDamagedFileShowsTheViewersMessage()

@@ -1,8 +1,8 @@
 // Reading help contents and index files, as help compilers and editors
 // write them.
 
-#include "chm_file.h"
-#include "sitemap.h"
+#include "shell/help/chm_file.h"
+#include "shell/help/sitemap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "main_window_fixture.h"
+#include "tests/shell/main/main_window_fixture.h"
 
-#include "ini_settings_store.h"
-#include "result_page.h"
-#include "result_view.h"
-#include "web_result_view.h"
+#include "shell/main/ini_settings_store.h"
+#include "lookup/result_page.h"
+#include "shell/main/result_view.h"
+#include "shell/main/web_result_view.h"
 
 #include <QLineEdit>
 #include <QSettings>
@@ -133,7 +133,8 @@ bool waitForPage(TfrmMain& window, const std::string& path, int timeoutMs)
     if (!web)
         return window.Browser->lastNavigatedPath() == path;
     const QUrl expected = QUrl::fromLocalFile(QString::fromStdString(path));
-    return QTest::qWaitFor([&] { return web->view()->url() == expected; }, timeoutMs);
+    return QTest::qWaitFor([&] { return web->view()->url().adjusted(QUrl::RemoveQuery) == expected; },
+                           timeoutMs);
 }
 
 std::optional<QString> storedValue(const ProgramFolder& folder, const QString& key)

@@ -1,7 +1,7 @@
 // The splash window: its fixed geometry and flags, what it shows, its timer,
 // and that it closes and deletes itself, ending the start-up wait.
 
-#include "splash.h"
+#include "shell/splash/splash.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

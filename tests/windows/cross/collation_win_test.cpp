@@ -1,7 +1,7 @@
 // The idiom order of the Windows build: the user's default locale with case
 // ignored, which is neither byte order nor plain case folding.
 
-#include "collation.h"
+#include "lookup/collation.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // side (Wine's when run here). Every test works under a scratch key of its
 // own below HKEY_CURRENT_USER and removes it afterwards.
 
-#include "registry_settings_store.h"
+#include "platform/registry_settings_store.h"
 
-#include "error.h"
+#include "lookup/error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Binding the HTML Help viewer: help is available only when both the
 // library and its entry are found.
 
-#include "win_html_help.h"
+#include "platform/win_html_help.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The shell opener reports the shell's failure. Only the failing path is
 // exercised: a successful "open" would start a browser.
 
-#include "win_shell_open.h"
+#include "platform/win_shell_open.h"
 
 #include <gtest/gtest.h>
 

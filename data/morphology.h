@@ -1,0 +1,43 @@
+#pragma once
+
+// Pronunciations of words the pronouncing dictionary lacks, made from words
+// it has by English word formation:
+//
+// - endings: plural and third person -s/-es ('s alike), -ed, -ing,
+//   -er/-est, -ly, -ness, -ful, -less, -ment, -able, -ish; the ending's
+//   sound follows the stem's last phoneme (cats S, dogs Z, boxes AH0 Z;
+//   walked T, begged D, wanted AH0 D) and the spelling rules are undone to
+//   find the stem (bak-ing: bake; stopp-ed: stop; carri-ed: carry; d-ying:
+//   die; kni-ves: knife);
+// - prefixes un-, re-, mis-, over-, under-, out-;
+// - compounds of two words (penknife, godlike), hyphenated ones of any
+//   number of parts.
+//
+// A stem may itself be made by one further step (unfriendlier: un- and
+// friendly -er). Pronunciations are ARPAbet, first sound first.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace sonorix {
+
+struct KnownWords {
+    // Lower-cased word -> its pronunciations, in dictionary order.
+    std::unordered_map<std::string, std::vector<std::string>> pronunciations;
+    // Lower-cased word -> frequency class 1..10 (missing: 10); used to prefer
+    // the split of a compound into the more common words.
+    std::unordered_map<std::string, int> frequencyClasses;
+};
+
+struct Derivation {
+    std::vector<std::string> pronunciations;  // empty: no rule applies
+    std::string how;                          // e.g. "-ing from bake"
+};
+
+// Derives `word` (lower-case) from `known`, treating `ignored` as unknown
+// (so a listed word can be derived as if it were missing).
+Derivation derivePronunciations(std::string_view word, const KnownWords& known, std::string_view ignored = {});
+
+}  // namespace sonorix

@@ -1,0 +1,41 @@
+#include "data/word_pronouncer.h"
+
+#include "lookup/text8.h"
+
+namespace sonorix {
+
+KnownWords knownWordsOf(const DictionarySources& sources)
+{
+    KnownWords known;
+    for (const Pronunciation& p : sources.pronunciations)
+        known.pronunciations[lowerAscii(p.word)].push_back(p.phonemes);
+    known.frequencyClasses = sources.frequencyClasses;
+    return known;
+}
+
+MadePronunciation pronounceWord(std::string_view word, const KnownWords& known, std::string_view ignored,
+                                GuessFrom guessFrom)
+{
+    MadePronunciation made;
+    if (word != ignored) {
+        const auto it = known.pronunciations.find(std::string(word));
+        if (it != known.pronunciations.end()) {
+            made.pronunciations = it->second;
+            made.by = PronouncedBy::Dictionary;
+            return made;
+        }
+    }
+    Derivation derived = derivePronunciations(word, known, ignored);
+    if (!derived.pronunciations.empty()) {
+        made.pronunciations = std::move(derived.pronunciations);
+        made.by = PronouncedBy::Morphology;
+        made.how = std::move(derived.how);
+        return made;
+    }
+    made.pronunciations = guessPronunciations(word, guessFrom);
+    if (!made.pronunciations.empty())
+        made.by = PronouncedBy::LetterToSound;
+    return made;
+}
+
+}  // namespace sonorix

@@ -1,0 +1,36 @@
+#pragma once
+
+// How the builder pronounces a listed word that the pronouncing dictionary
+// lacks: from a word it has by word formation first (morphology.h), by the
+// letter-to-sound engine otherwise (phonetics/letter_to_sound.h). A word
+// neither can pronounce gets nothing and is reported, never guessed.
+
+#include "data/dictionary_sources.h"
+#include "data/morphology.h"
+#include "phonetics/letter_to_sound.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sonorix {
+
+enum class PronouncedBy { Dictionary, Morphology, LetterToSound, Nothing };
+
+struct MadePronunciation {
+    std::vector<std::string> pronunciations;  // ARPAbet, first sound first
+    PronouncedBy by = PronouncedBy::Nothing;
+    std::string how;  // the rule, for a derived one
+};
+
+// The pronouncing dictionary's words with their pronunciations and the
+// frequency classes of the listed words.
+KnownWords knownWordsOf(const DictionarySources& sources);
+
+// `word` (lower-cased) by the dictionary, then morphology, then the
+// letter-to-sound engine. `ignored` is treated as a word the dictionary
+// lacks, to measure the routes on words it has.
+MadePronunciation pronounceWord(std::string_view word, const KnownWords& known, std::string_view ignored = {},
+                                GuessFrom guessFrom = GuessFrom::LexiconThenRules);
+
+}  // namespace sonorix

@@ -1,0 +1,72 @@
+#include "lookup/dictionary_session.h"
+
+#include "lookup/collation.h"
+#include "lookup/scratch_table.h"
+#include "platform/user_dictionary_copy.h"
+
+namespace sonorix {
+
+DictionarySession::DictionarySession() : m_collator(makeUserLocaleCollator()) {}
+
+DictionarySession::~DictionarySession()
+{
+    if (!isOpen())
+        return;
+    try {
+        release();
+    } catch (...) {
+        // Nothing is left to report it to; the detach has happened.
+    }
+}
+
+void DictionarySession::setLogin(std::string userName, std::string password)
+{
+    m_connection.Db.setUserName(std::move(userName));
+    m_connection.Db.setPassword(std::move(password));
+}
+
+void DictionarySession::attach(const std::string& databaseName, const std::filesystem::path& dataFolder)
+{
+    Database& db = m_connection.Db;
+    try {
+        db.setDatabaseName(dictionaryToOpen(databaseName, dataFolder));
+        db.open();
+    } catch (...) {
+        db.setDatabaseName(databaseName);
+        throw;
+    }
+    db.setDatabaseName(databaseName);
+}
+
+void DictionarySession::prepareScratchTable()
+{
+    CreateScratchTable(m_connection.IBTimeTable, m_connection.IBTransaction);
+}
+
+void DictionarySession::open(const std::string& databaseName, const std::filesystem::path& dataFolder)
+{
+    attach(databaseName, dataFolder);
+    prepareScratchTable();
+}
+
+bool DictionarySession::isOpen() const
+{
+    return m_connection.Db.isOpen();
+}
+
+SearchOutcome DictionarySession::search(const std::string& word, const PageSettings& settings,
+                                        const std::function<void()>& pump, RhymeListing* listing)
+{
+    return runRhymeSearch(m_connection.qryRhymes, word, settings, *m_collator, pump, listing);
+}
+
+void DictionarySession::release()
+{
+    struct Detach {
+        Database& db;
+        ~Detach() { db.close(); }
+    } detach{m_connection.Db};
+    DropScratchTable(m_connection.IBTimeTable, m_connection.IBTransaction);
+}
+
+}  // namespace sonorix

@@ -1,0 +1,58 @@
+#pragma once
+
+// Near rhymes, as songwriters count them: words that share the sound of the
+// last stressed vowel and what follows it closely enough to rhyme in a song,
+// without being perfect rhymes. Pure functions on pronunciations written as
+// in the dictionary (phoneme symbols last first, separated by blanks, vowels
+// carrying a stress digit); they touch no database and cannot fail.
+//
+// The kinds, closest first:
+// - family: the same vowels, and each consonant after the stressed vowel
+//   replaced by one of its own class (voiced stops b d g, voiceless stops
+//   p t k, fricatives with the affricates f v th dh s z sh zh ch jh, nasals
+//   m n ng; every other consonant is a class of its own);
+// - additive and subtractive: the same vowels and consonants, with one
+//   consonant more or one less after the stressed vowel;
+// - assonance: the same vowels, other consonants.
+// "The same vowels" means the stressed vowel's sound (primary and secondary
+// stress alike) and the unstressed vowels after it, the reduced vowels of
+// "ah" and "ih" counting as one.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sonorix {
+
+enum class NearRhymeKind { Family, AdditiveSubtractive, Assonance };
+
+inline constexpr NearRhymeKind kNearRhymeKinds[] = {NearRhymeKind::Family, NearRhymeKind::AdditiveSubtractive,
+                                                    NearRhymeKind::Assonance};
+
+// "family", "additive-subtractive", "assonance".
+std::string_view nearRhymeKindName(NearRhymeKind kind);
+
+// The symbols from the last stressed vowel to the end of the word, in spoken
+// order and lower case. Empty when the pronunciation has no stressed vowel.
+std::vector<std::string> rhymeTail(std::string_view reversePhonemes);
+
+// How the candidate's tail rhymes with the word's tail, or nothing when the
+// vowels differ (or either tail is empty). Two tails that are the same up
+// to stress and reduced vowels count as family, the closest kind.
+std::optional<NearRhymeKind> classifyNearRhyme(const std::vector<std::string>& wordTail,
+                                               const std::vector<std::string>& candidateTail);
+
+// The value the dictionary's near-rhyme index holds for a pronunciation: the
+// sound of the vowel with the last primary stress mark and the number of
+// unstressed vowels after it ("ay:0" for time, "ao:1" for orange). Every
+// near rhyme of a word whose last stressed vowel has that mark shares the
+// word's value. Nothing without a primary stress mark. Computed exactly as
+// nearRhymeKeyExpression() computes it inside the engine.
+std::optional<std::string> nearRhymeKey(std::string_view reversePhonemes);
+
+// The SQL expression over ReversePhonemes that nearRhymeKey() mirrors; the
+// index on it and the queries that use the index share this text.
+const std::string& nearRhymeKeyExpression();
+
+}  // namespace sonorix

@@ -1,0 +1,98 @@
+#include "lookup/near_rhyme_search.h"
+
+#include "lookup/database.h"
+#include "lookup/rhyme_key.h"
+#include "lookup/text8.h"
+
+#include <algorithm>
+#include <map>
+
+namespace sonorix {
+
+namespace {
+
+struct Candidate {
+    NearRhymeKind kind;
+    NearRhymeWord entry;
+};
+
+}  // namespace
+
+std::vector<NearRhymeGroup> findNearRhymes(Statement& statement, const std::vector<std::string>& reversePhonemes,
+                                           const std::string& loweredWord,
+                                           const std::set<std::string>& perfectRhymes)
+{
+    std::vector<std::vector<std::string>> tails;
+    std::vector<std::string> keys;
+    std::vector<std::string> perfectKeys;
+    for (const auto& pronunciation : reversePhonemes) {
+        auto tail = rhymeTail(pronunciation);
+        // A secondary mark on the last stressed vowel counts as a primary one.
+        std::string primary = pronunciation;
+        std::replace(primary.begin(), primary.end(), '2', '1');
+        const auto key = nearRhymeKey(primary);
+        if (tail.empty() || !key)
+            continue;
+        tails.push_back(std::move(tail));
+        if (std::find(keys.begin(), keys.end(), *key) == keys.end())
+            keys.push_back(*key);
+        perfectKeys.push_back(lowerAscii(ExtractRhymeKey(pronunciation)));
+    }
+    std::vector<NearRhymeGroup> groups;
+    for (NearRhymeKind kind : kNearRhymeKinds)
+        groups.push_back({kind, {}});
+    if (keys.empty())
+        return groups;
+
+    // One query for each key: an OR of them would have the engine compute
+    // the key expression several times for every row. The rows of perfect
+    // rhymes are left out here already; the words the search listed through
+    // another pronunciation are left out below.
+    std::map<std::string, Candidate> best;
+    for (const auto& key : keys) {
+        std::vector<std::string> lines{"SELECT Word, ReversePhonemes, SyllableCount, Frequency FROM Rhymes",
+                                       "WHERE " + nearRhymeKeyExpression() + " = CAST(? AS VARCHAR(40))",
+                                       "AND Wordl <> CAST(? AS VARCHAR(32765))"};
+        std::vector<std::string> values{key, loweredWord};
+        for (const auto& perfectKey : perfectKeys) {
+            lines.emplace_back("AND NOT LOWER(ReversePhonemes) STARTING WITH CAST(? AS VARCHAR(32765))");
+            values.push_back(perfectKey);
+        }
+        statement.close();
+        statement.setStatement(std::move(lines), std::move(values));
+        statement.query();
+        for (; !statement.atEnd(); statement.next()) {
+            std::string word = lowerAscii(statement.readText("Word"));
+            if (word == loweredWord || perfectRhymes.count(word))
+                continue;
+            const auto candidateTail = rhymeTail(statement.readText("ReversePhonemes"));
+            std::optional<NearRhymeKind> kind;
+            for (const auto& tail : tails) {
+                const auto k = classifyNearRhyme(tail, candidateTail);
+                if (k && (!kind || *k < *kind))
+                    kind = k;
+            }
+            if (!kind)
+                continue;
+            auto found = best.find(word);
+            if (found == best.end() || *kind < found->second.kind)
+                best[word] = {*kind, {word, statement.readInteger("SyllableCount"),
+                                      statement.readInteger("Frequency")}};
+        }
+    }
+    statement.close();
+
+    for (auto& [word, candidate] : best)
+        groups[static_cast<std::size_t>(candidate.kind)].words.push_back(std::move(candidate.entry));
+    for (auto& group : groups)
+        std::stable_sort(group.words.begin(), group.words.end(),
+                         [](const NearRhymeWord& a, const NearRhymeWord& b) { return a.syllables < b.syllables; });
+    return groups;
+}
+
+std::vector<std::string> nearRhymeIndexStatement()
+{
+    return {"CREATE INDEX RhymesNearRhymeKey ON Rhymes", "COMPUTED BY (" + nearRhymeKeyExpression() + ")"};
+}
+
+}  // namespace sonorix

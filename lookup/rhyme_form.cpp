@@ -1,0 +1,73 @@
+#include "lookup/rhyme_form.h"
+
+#include <vector>
+
+namespace sonorix {
+
+namespace {
+
+std::vector<std::string> symbolsOf(std::string_view phonemes)
+{
+    std::vector<std::string> symbols;
+    while (!phonemes.empty()) {
+        const std::size_t blank = phonemes.find(' ');
+        symbols.emplace_back(phonemes.substr(0, blank));
+        if (blank == std::string_view::npos)
+            break;
+        phonemes.remove_prefix(blank + 1);
+    }
+    return symbols;
+}
+
+bool isStressed(const std::string& symbol)
+{
+    return !symbol.empty() && (symbol.back() == '1' || symbol.back() == '2');
+}
+
+// Rewrites `symbols` to the stored form; returns the index of the last
+// stressed vowel, or the size when there is none.
+std::size_t normalise(std::vector<std::string>& symbols, ReducedVowels reduced)
+{
+    std::size_t last = symbols.size();
+    for (std::size_t i = symbols.size(); i-- > 0;)
+        if (isStressed(symbols[i])) {
+            last = i;
+            break;
+        }
+    if (last == symbols.size())
+        return last;
+    symbols[last].back() = '1';
+    for (std::size_t i = last + 1; reduced == ReducedVowels::Merged && i < symbols.size(); ++i)
+        if (symbols[i] == "IH0")
+            symbols[i] = "AH0";
+    return last;
+}
+
+std::string joined(const std::vector<std::string>& symbols, std::size_t from)
+{
+    std::string text;
+    for (std::size_t i = from; i < symbols.size(); ++i) {
+        if (i > from)
+            text += ' ';
+        text += symbols[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string storedRhymeForm(std::string_view phonemes, ReducedVowels reduced)
+{
+    std::vector<std::string> symbols = symbolsOf(phonemes);
+    normalise(symbols, reduced);
+    return joined(symbols, 0);
+}
+
+std::string rhymingPart(std::string_view phonemes, ReducedVowels reduced)
+{
+    std::vector<std::string> symbols = symbolsOf(phonemes);
+    const std::size_t last = normalise(symbols, reduced);
+    return joined(symbols, last == symbols.size() ? 0 : last);
+}
+
+}  // namespace sonorix

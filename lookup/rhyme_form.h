@@ -1,0 +1,36 @@
+#pragma once
+
+// The form in which the dictionary stores a pronunciation for rhyming. The
+// search matches the start of the reversed text up to its first stressed
+// vowel, so the part of a pronunciation from its last stressed vowel to
+// its end is what decides its rhymes. That part is stored so that what
+// writers count as perfect rhymes match:
+//
+// - the last stressed vowel carries "1" whether the dictionary marks it
+//   primary (1) or secondary (2): "overtime" OW1 V ER0 T AY2 M is stored
+//   OW1 V ER0 T AY1 M and rhymes with "time" T AY1 M;
+// - an unstressed reduced vowel after it, IH0 or AH0, is stored as AH0:
+//   "singes" S IH1 N JH IH0 Z and "hinges" HH IH1 N JH AH0 Z both end
+//   IH1 N JH AH0 Z.
+//
+// Everything before the last stressed vowel is kept as it is; so is a
+// pronunciation without a stressed vowel. Syllables are not changed.
+
+#include <string>
+#include <string_view>
+
+namespace sonorix {
+
+// Whether IH0 after the last stressed vowel becomes AH0. The dictionary
+// stores them merged; the other choice is there to measure it against.
+enum class ReducedVowels { Merged, Kept };
+
+// `phonemes` (ARPAbet, first sound first) in its stored form.
+std::string storedRhymeForm(std::string_view phonemes, ReducedVowels reduced = ReducedVowels::Merged);
+
+// The rhyming part of `phonemes` in its stored form: from its last stressed
+// vowel to its end ("T AY2 M" gives "AY1 M"); the whole stored form when
+// no vowel is stressed.
+std::string rhymingPart(std::string_view phonemes, ReducedVowels reduced = ReducedVowels::Merged);
+
+}  // namespace sonorix

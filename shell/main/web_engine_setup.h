@@ -1,0 +1,29 @@
+#pragma once
+
+// How the program's web views (the result view, the help window) start the
+// browser engine: quiet on standard error, drawn without the GPU (a text page
+// needs none, and the engine's GPU channel reports transient failures on
+// every start under a software display), and in the desktop's colour scheme,
+// so that pages offering a dark look show it on a dark desktop.
+//
+// The engine reads its switches once, when the first web view or profile is
+// made: call this after the application object exists and before that.
+
+#include <QPalette>
+#include <QString>
+
+namespace sonorix {
+
+// True when the palette draws light text on a dark window.
+bool isDarkPalette(const QPalette& palette);
+
+// The engine switches for a desktop drawn with `palette`, followed by the
+// user's own (`userFlags`, from QTWEBENGINE_CHROMIUM_FLAGS), which win where
+// they differ.
+QString webEngineFlags(const QPalette& palette, const QString& userFlags);
+
+// Applies webEngineFlags to the environment the engine reads and turns off
+// the engine's start-up report on standard error.
+void prepareWebEngine();
+
+}  // namespace sonorix

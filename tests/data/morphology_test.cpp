@@ -1,0 +1,88 @@
+// Word formation on a small dictionary.
+
+#include "data/morphology.h"
+
+#include <gtest/gtest.h>
+
+namespace sonorix {
+namespace {
+
+KnownWords smallDictionary()
+{
+    KnownWords known;
+    known.pronunciations = {
+        {"cat", {"K AE1 T"}},       {"dog", {"D AO1 G"}},           {"box", {"B AA1 K S"}},
+        {"walk", {"W AO1 K"}},      {"beg", {"B EH1 G"}},           {"want", {"W AA1 N T"}},
+        {"bake", {"B EY1 K"}},      {"stop", {"S T AA1 P"}},        {"carry", {"K AE1 R IY0"}},
+        {"die", {"D AY1"}},         {"knife", {"N AY1 F"}},         {"ripe", {"R AY1 P"}},
+        {"rip", {"R IH1 P"}},       {"fare", {"F EH1 R"}},          {"far", {"F AA1 R"}},
+        {"tangle", {"T AE1 NG G AH0 L"}}, {"simple", {"S IH1 M P AH0 L"}}, {"fatal", {"F EY1 T AH0 L"}},
+        {"happy", {"HH AE1 P IY0"}}, {"friendly", {"F R EH1 N D L IY0"}}, {"pen", {"P EH1 N"}},
+        {"time", {"T AY1 M"}},      {"bed", {"B EH1 D"}},           {"god", {"G AA1 D"}},
+        {"like", {"L AY1 K"}},      {"bob", {"B AA1 B"}},           {"bin", {"B IH1 N"}},
+        {"host", {"HH OW1 S T"}},   {"age", {"EY1 JH"}},            {"good", {"G UH1 D"}},
+        {"humour", {"HH Y UW1 M ER0"}}, {"live", {"L IH1 V", "L AY1 V"}}, {"lives", {"L IH1 V Z", "L AY1 V Z"}},
+        {"conduct", {"K AH0 N D AH1 K T"}}, {"glass", {"G L AE1 S"}}, {"us", {"AH1 S"}}, {"use", {"Y UW1 Z"}},
+    };
+    for (const auto& [word, pronunciations] : known.pronunciations)
+        known.frequencyClasses[word] = 1;
+    known.frequencyClasses["rip"] = 3;
+    return known;
+}
+
+TEST(Morphology, EndingsSoundAfterTheStemAndUndoTheSpelling)
+{
+    const KnownWords known = smallDictionary();
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"cats", {"K AE1 T S"}},                    // voiceless: S
+        {"dogs", {"D AO1 G Z"}},                    // voiced: Z
+        {"boxes", {"B AA1 K S AH0 Z"}},             // sibilant: AH0 Z
+        {"cat's", {"K AE1 T S"}},
+        {"walked", {"W AO1 K T"}},
+        {"begged", {"B EH1 G D"}},                  // doubled consonant
+        {"wanted", {"W AA1 N T AH0 D"}},
+        {"baking", {"B EY1 K IH0 NG"}},             // e dropped
+        {"stopping", {"S T AA1 P IH0 NG"}},
+        {"carried", {"K AE1 R IY0 D"}},             // y to i
+        {"carrying", {"K AE1 R IY0 IH0 NG"}},
+        {"dying", {"D AY1 IH0 NG"}},                // ie to y
+        {"knives", {"N AY1 V Z"}},                  // f to v
+        {"riper", {"R AY1 P ER0"}},                 // "rip" would double its p
+        {"faring", {"F EH1 R IH0 NG"}},
+        {"used", {"Y UW1 Z D"}},
+        {"tangling", {"T AE1 NG G L IH0 NG"}},      // -le loses its vowel
+        {"simply", {"S IH1 M P L IY0"}},
+        {"fatally", {"F EY1 T AH0 L IY0"}},         // one L
+        {"happily", {"HH AE1 P AH0 L IY0"}},
+        {"happiness", {"HH AE1 P IY0 N AH0 S"}},
+        {"glassful", {"G L AE1 S F AH0 L"}},
+        {"unfriendlier", {"AH0 N F R EH1 N D L IY0 ER0"}},  // a prefix before a made stem
+        {"misconducted", {"M IH0 S K AH0 N D AH1 K T AH0 D"}},
+        {"overtime", {"OW2 V ER0 T AY1 M"}},
+        {"relives", {"R IY0 L IH1 V Z", "R IY0 L AY1 V Z"}},  // every pronunciation of the stem
+        {"penknife", {"P EH1 N N AY2 F"}},          // compound: the second part's stress secondary
+        {"bedtime", {"B EH1 D T AY2 M"}},
+        {"godlike", {"G AA1 D L AY2 K"}},
+        {"good-humoured", {"G UH1 D HH Y UW1 M ER0 D"}},
+        {"bobbin", {}},                             // no split inside a doubled letter
+        {"hostage", {}},                            // -age is no word of a compound
+        {"zyxt", {}},
+    };
+    for (const auto& [word, expected] : cases)
+        EXPECT_EQ(derivePronunciations(word, known).pronunciations, expected) << word;
+}
+
+TEST(Morphology, AnIgnoredWordIsNotUsed)
+{
+    const KnownWords known = smallDictionary();
+    EXPECT_EQ(derivePronunciations("lives", known).pronunciations,
+              (std::vector<std::string>{"L IH1 V Z", "L AY1 V Z"}));  // from "live"
+    EXPECT_EQ(derivePronunciations("relives", known, "lives").pronunciations,
+              (std::vector<std::string>{"R IY0 L IH1 V Z", "R IY0 L AY1 V Z"}));  // "live" -s, then re-
+    EXPECT_TRUE(derivePronunciations("cats", known, "cat").pronunciations.empty());
+    const Derivation derived = derivePronunciations("baking", known);
+    EXPECT_EQ(derived.how, "-ing from bake");
+}
+
+}  // namespace
+}  // namespace sonorix

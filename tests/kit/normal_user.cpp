@@ -1,0 +1,82 @@
+#include "tests/kit/normal_user.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace sonorix::testing {
+
+namespace fs = std::filesystem;
+
+NormalUser::NormalUser(const fs::path& home) : m_home(home)
+{
+    fs::create_directories(home);
+    if (::geteuid() != 0) {
+        m_uid = ::getuid();
+        m_gid = ::getgid();
+        m_ready = true;
+        return;
+    }
+    static int made = 0;
+    m_name = "sonorix" + std::to_string(::getpid()) + "u" + std::to_string(++made);
+    if (runChild({.command = {"useradd", "--system", "--no-create-home", "--home-dir", home.string(),
+                              "--shell", "/usr/sbin/nologin", m_name}})
+            .exitCode
+        != 0)
+        return;
+    if (const passwd* entry = ::getpwnam(m_name.c_str())) {
+        m_uid = entry->pw_uid;
+        m_gid = entry->pw_gid;
+        give(home);
+        m_ready = true;
+    }
+}
+
+NormalUser::~NormalUser()
+{
+    if (!m_name.empty())
+        runChild({.command = {"userdel", m_name}});
+}
+
+std::optional<ChildIdentity> NormalUser::identity() const
+{
+    if (m_name.empty())
+        return std::nullopt;
+    return ChildIdentity{m_uid, m_gid};
+}
+
+ChildSpec NormalUser::as(ChildSpec spec) const
+{
+    spec.identity = identity();
+    for (auto& [name, value] : environment())
+        spec.environment.try_emplace(name, value);
+    return spec;
+}
+
+ChildEnvironment NormalUser::environment() const
+{
+    ChildEnvironment environment = {
+        {"HOME", m_home.string()},
+        {"XDG_CONFIG_HOME", (m_home / ".config").string()},
+        {"XDG_DATA_HOME", (m_home / ".local/share").string()},
+        {"XDG_CACHE_HOME", (m_home / ".cache").string()},
+        {"XDG_RUNTIME_DIR", ""},
+    };
+    if (!m_name.empty()) {
+        environment["USER"] = m_name;
+        environment["LOGNAME"] = m_name;
+    }
+    return environment;
+}
+
+void NormalUser::give(const fs::path& path) const
+{
+    if (m_name.empty())
+        return;
+    std::error_code ignored;
+    ::chown(path.c_str(), m_uid, m_gid);
+    if (fs::is_directory(path, ignored))
+        for (const auto& entry : fs::recursive_directory_iterator(path, ignored))
+            ::lchown(entry.path().c_str(), m_uid, m_gid);
+}
+
+}  // namespace sonorix::testing

@@ -1,0 +1,83 @@
+// One user's open dictionary: attach, scratch table, search and release in
+// the order every program uses, on a real dictionary file.
+
+#include "lookup/dictionary_session.h"
+
+#include "lookup/error.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <type_traits>
+
+namespace sonorix {
+namespace {
+
+using testing::TempFolder;
+
+// Transactions and statements hold a reference to their connection, so
+// neither the connection nor the session that owns it may change places.
+static_assert(!std::is_copy_constructible_v<Database> && !std::is_move_constructible_v<Database>);
+static_assert(!std::is_copy_assignable_v<Database> && !std::is_move_assignable_v<Database>);
+static_assert(!std::is_copy_constructible_v<DictionarySession>
+              && !std::is_move_constructible_v<DictionarySession>);
+static_assert(!std::is_copy_assignable_v<DictionarySession> && !std::is_move_assignable_v<DictionarySession>);
+
+class DictionarySessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing::createFixtureDatabase(dictionary,
+                                       {{"time", "M AY1 T", 1, 1}, {"rhyme", "M AY1 R", 1, 2},
+                                        {"sublime", "M AY1 L B AH0 S", 2, 5}},
+                                       {{"a stitch in time", "rhyme"}});
+        settings.resultPagePath = folder.file("page.html");
+        settings.styleSheetName = "SonorixFREE.css";
+        settings.makerAddress = "https://maker.test/";
+    }
+
+    TempFolder folder;
+    std::string dictionary = folder.file("dict.fdb");
+    PageSettings settings;
+};
+
+TEST_F(DictionarySessionTest, SearchesAfterTheOpenAndReleasesAtTheEnd)
+{
+    DictionarySession session;
+    session.setLogin("SYSDBA", {});
+    session.open(dictionary, folder.path() / "data");
+    ASSERT_TRUE(session.isOpen());
+    EXPECT_EQ(session.database().databaseName(), dictionary);
+
+    RhymeListing listing;
+    const SearchOutcome outcome = session.search("time", settings, {}, &listing);
+    EXPECT_EQ(outcome.rowCount, 2);  // rhyme and sublime, the word itself left out
+    EXPECT_TRUE(outcome.pageShown);
+    EXPECT_TRUE(outcome.pageWritten);
+    EXPECT_EQ(listing.idioms, std::vector<std::string>{"a stitch in time"});
+    // A second search on the same session starts from an empty scratch table.
+    EXPECT_EQ(session.search("rhyme", settings).rowCount, 2);
+    EXPECT_FALSE(session.search("zzz", settings).pageWritten);
+
+    session.release();
+    EXPECT_FALSE(session.isOpen());
+    // The session opens again after a release.
+    session.open(dictionary);
+    EXPECT_EQ(session.search("time", settings).rowCount, 2);
+}
+
+TEST_F(DictionarySessionTest, AFailedAttachKeepsTheGivenNameAndLeavesNothingOpen)
+{
+    DictionarySession session;
+    const std::string missing = folder.file("missing/dict.fdb");
+    EXPECT_THROW(session.open(missing, folder.path() / "data"), Error);
+    EXPECT_FALSE(session.isOpen());
+    EXPECT_EQ(session.database().databaseName(), missing);
+    // The connection never began a transaction: the release says so, as the
+    // window's destruction shows it.
+    EXPECT_THROW(session.release(), Error);
+}
+
+}  // namespace
+}  // namespace sonorix

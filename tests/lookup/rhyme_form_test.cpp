@@ -1,0 +1,35 @@
+// The stored rhyme form: what the search's prefix match treats as rhymes.
+
+#include "lookup/rhyme_form.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+namespace sonorix {
+namespace {
+
+TEST(RhymeForm, StoresWhatWritersCountAsPerfectRhymes)
+{
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        // phonemes, stored form, rhyming part
+        {"T AY1 M", "T AY1 M", "AY1 M"},
+        {"OW1 V ER0 T AY2 M", "OW1 V ER0 T AY1 M", "AY1 M"},      // secondary stress rhymes too
+        {"HH IH1 N JH AH0 Z", "HH IH1 N JH AH0 Z", "IH1 N JH AH0 Z"},
+        {"S IH1 N JH IH0 Z", "S IH1 N JH AH0 Z", "IH1 N JH AH0 Z"},  // reduced vowels alike
+        {"IH2 N F ER0 M EY1 SH IH0 N", "IH2 N F ER0 M EY1 SH AH0 N", "EY1 SH AH0 N"},  // before it: kept
+        {"DH AH0", "DH AH0", "DH AH0"},                            // no stressed vowel: unchanged
+        {"DH IH0", "DH IH0", "DH IH0"},
+        {"HH M", "HH M", "HH M"},
+    };
+    for (const auto& [phonemes, stored, part] : cases) {
+        EXPECT_EQ(storedRhymeForm(phonemes), stored) << phonemes;
+        EXPECT_EQ(rhymingPart(phonemes), part) << phonemes;
+    }
+    EXPECT_EQ(storedRhymeForm("S IH1 N JH IH0 Z", ReducedVowels::Kept), "S IH1 N JH IH0 Z");
+    EXPECT_EQ(rhymingPart("OW1 V ER0 T AY2 M", ReducedVowels::Kept), "AY1 M");
+}
+
+}  // namespace
+}  // namespace sonorix

@@ -1,6 +1,7 @@
 #include "lookup/database.h"
 
 #include "engine/database_file_check.h"
+#include "engine/engine_environment.h"
 #include "engine/engine_file_guard.h"
 #include "lookup/error.h"
 #include "platform/database_name.h"
@@ -233,10 +234,11 @@ void Database::open()
         return;
     if (m_impl->name.empty())
         throw Error("No database name is set");
-    if (!isServerDatabaseName(m_impl->name))
+    if (!isServerDatabaseName(m_impl->name)) {
+        checkEngineFolder();
+        checkDatabaseFileKind(m_impl->name);
         checkDatabaseFileIsWhole(m_impl->name);
-    if (m_impl->isDamaged())
-        m_impl->raiseDamaged();
+    }
     if (!m_impl->refusedLogin.empty() && m_impl->refusedLogin == m_impl->loginKey())
         throw Error(m_impl->refusedMessage);
     if (!m_impl->unreachableName.empty() && m_impl->unreachableName == m_impl->name)
@@ -272,6 +274,8 @@ void Database::open()
     m_impl->handle = handle;
     m_impl->refusedLogin.clear();
     m_impl->unreachableName.clear();
+    if (!isServerDatabaseName(m_impl->name))
+        reserveEngineFiles();
     m_impl->readDialect();
 }
 

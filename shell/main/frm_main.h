@@ -195,6 +195,7 @@ private:
     bool m_searching = false;
     bool m_destroyed = false;
     bool m_frameFitted = false;
+    bool m_restoreMaximized = false;
     std::optional<QSize> m_requestedOuterSize;
 };
 

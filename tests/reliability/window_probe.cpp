@@ -25,6 +25,7 @@
 //   close           closes the window (its placement is stored)
 
 #include "engine/engine_environment.h"
+#include "lookup/database.h"
 #include "lookup/error.h"
 #include "platform/login_settings.h"
 #include "shell/main/frm_main.h"
@@ -157,6 +158,7 @@ public:
     }
 
     TfrmMain& window() { return *m_window; }
+    void destroyWindow() { m_window.reset(); }
 
 private:
     std::string shownFirstLine()
@@ -258,5 +260,12 @@ int main(int argc, char* argv[])
         }
     }
     say("done");
+    // As the program does: the window goes first, and a process whose
+    // damaged dictionary was let go of ends without the engine's shutdown.
+    probe.destroyWindow();
+    if (connectionsAbandoned()) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     return 0;
 }

@@ -85,7 +85,11 @@ void writeDictionary(const std::filesystem::path& file, const DictionaryRows& ro
     Database database;
     database.setDatabaseName(file.string());
     database.setUserName("SYSDBA");
-    database.create("WIN1251");
+    // The texts are stored as the WIN1251 bytes the builder made, under the
+    // character set NONE: the engine's LOWER then changes only A to Z, as
+    // the program's own lower-casing does, and needs no Unicode library
+    // (with WIN1251 each LOWER went through one: "a" 83 -> 73 ms).
+    database.create("NONE");
     Transaction transaction(database);
     Statement statement(database, transaction);
 

@@ -8,9 +8,9 @@
 
 namespace sonorix {
 
-// Creates `file` (default character set WIN1251; it must not exist), the
-// tables `Rhymes` and `Idioms`, their rows, and the indexes the search
-// uses: `Rhymes(Wordl)`, `LOWER(ReversePhonemes)` and `LOWER(RhymesWith)`.
+// Creates `file` (default character set NONE, holding WIN1251 bytes; it
+// must not exist), the tables `Rhymes` and `Idioms`, their rows, and the
+// indexes the search uses: `Rhymes(Wordl)`, `LOWER(ReversePhonemes)` and `LOWER(RhymesWith)`.
 // Throws Error with the engine's message; the file may then be left half
 // written, so callers write to a scratch name first.
 void writeDictionary(const std::filesystem::path& file, const DictionaryRows& rows);

@@ -76,9 +76,10 @@ void dropFound(ScratchTable found, Statement& IBTimeTable, Transaction& IBTransa
 {
     switch (found) {
     case ScratchTable::Temporary:
-        // Other copies of the program may be using it: keep it, and let go
-        // of this transaction's rows.
-        runIgnoringFailure(IBTimeTable, {"DELETE FROM TimeRhymes"});
+        // Other copies of the program may be using it: keep it. This
+        // connection's rows go with the commit (a new connection has none),
+        // so nothing needs deleting, and a call that searched nothing never
+        // touches the table.
         IBTransaction.commit();
         return;
     case ScratchTable::Missing:

@@ -3,6 +3,7 @@
 // window and runs the message loop. The program takes no arguments.
 
 #include "engine/engine_environment.h"
+#include "lookup/database.h"
 #include "shell/about/about_box.h"
 #include "shell/main/application_title.h"
 #include "shell/main/frm_main.h"
@@ -14,6 +15,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #ifdef _WIN32
@@ -70,5 +73,10 @@ int main(int argc, char* argv[])
     const int result = QApplication::exec();
     // The main window goes first (FormDestroy), then the help binding.
     frmMain.reset();
+    if (sonorix::connectionsAbandoned()) {
+        // The engine's own shutdown would wait for the damaged dictionary.
+        std::fflush(nullptr);
+        std::_Exit(result);
+    }
     return result;
 }

@@ -10,8 +10,12 @@
 #                                              SonorixFREE.css, noresult.html,
 #                                              sonorix.chm, Bd/SonorixFREE.fdb
 #   <prefix>/share/applications/sonorix.desktop
-#   <prefix>/share/icons/hicolor/NxN/apps/sonorix.png
-#   <prefix>/share/doc/sonorix/                copyright, dictionary-data.md
+#   <prefix>/share/metainfo/com.bluefinch_sonorix.sonorix.metainfo.xml
+#   <prefix>/share/icons/hicolor/NxN/apps/sonorix.png, scalable/apps/sonorix.svg
+#   <prefix>/share/man/man1/sonorix.1.gz, sonorix-rhyme.1.gz
+#   <prefix>/share/bash-completion/completions/sonorix-rhyme
+#   <prefix>/share/doc/sonorix/                copyright, changelog.gz,
+#                                              dictionary-data.md
 #
 # Installed for every user the folder is not writable: the program then
 # writes its result page, and keeps its own copy of the dictionary, in the
@@ -55,15 +59,54 @@ foreach(program ${sonorix_installed_programs})
     ")
 endforeach()
 
+# The changelog's latest entry and the metainfo's latest release are this
+# version: a package whose own history names another one is refused.
+file(STRINGS "${SONORIX_PACKAGING_DIR}/changelog" sonorix_changelog_top LIMIT_COUNT 1)
+file(READ "${SONORIX_PACKAGING_DIR}/com.bluefinch_sonorix.sonorix.metainfo.xml" sonorix_metainfo)
+string(REGEX MATCH "<release version=\"([^\"]*)\"" sonorix_release "${sonorix_metainfo}")
+set(sonorix_release "${CMAKE_MATCH_1}")
+if(NOT sonorix_changelog_top MATCHES "^sonorix \\(${PROJECT_VERSION}\\) "
+   OR NOT sonorix_release STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "packaging/changelog and the metainfo's first release must be version ${PROJECT_VERSION}")
+endif()
+
+# Manual pages and the changelog go compressed as Debian wants them: gzip
+# at its best, without a name or a time stamp.
+find_program(SONORIX_GZIP gzip REQUIRED)
+set(sonorix_compressed "${PROJECT_BINARY_DIR}/packaging")
+set(sonorix_manual_pages sonorix-rhyme.1)
+if(TARGET sonorix)
+    list(APPEND sonorix_manual_pages sonorix.1)
+endif()
+set(sonorix_compressed_files)
+foreach(source man/sonorix-rhyme.1 man/sonorix.1 changelog)
+    get_filename_component(name "${source}" NAME)
+    add_custom_command(OUTPUT "${sonorix_compressed}/${name}.gz"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${sonorix_compressed}"
+        COMMAND sh -c "'${SONORIX_GZIP}' -9n -c '${SONORIX_PACKAGING_DIR}/${source}' > '${sonorix_compressed}/${name}.gz'"
+        DEPENDS "${SONORIX_PACKAGING_DIR}/${source}"
+        VERBATIM)
+    list(APPEND sonorix_compressed_files "${sonorix_compressed}/${name}.gz")
+endforeach()
+add_custom_target(sonorix_package_documents ALL DEPENDS ${sonorix_compressed_files})
+foreach(page ${sonorix_manual_pages})
+    install(FILES "${sonorix_compressed}/${page}.gz" DESTINATION share/man/man1)
+endforeach()
+install(FILES "${SONORIX_PACKAGING_DIR}/bash-completion/sonorix-rhyme"
+    DESTINATION share/bash-completion/completions)
+
 if(TARGET sonorix)
     install(FILES "${SONORIX_PACKAGING_DIR}/sonorix.desktop" DESTINATION share/applications)
+    install(FILES "${SONORIX_PACKAGING_DIR}/com.bluefinch_sonorix.sonorix.metainfo.xml" DESTINATION share/metainfo)
     foreach(size 16 32 48 64 128 256)
         install(FILES "${PROJECT_SOURCE_DIR}/assets/icons/sonorix-${size}.png"
             DESTINATION share/icons/hicolor/${size}x${size}/apps
             RENAME sonorix.png)
     endforeach()
+    install(FILES "${PROJECT_SOURCE_DIR}/assets/icons/sonorix.svg" DESTINATION share/icons/hicolor/scalable/apps)
 endif()
-install(FILES "${SONORIX_PACKAGING_DIR}/copyright" DESTINATION share/doc/sonorix)
+install(FILES "${SONORIX_PACKAGING_DIR}/copyright" "${sonorix_compressed}/changelog.gz"
+    DESTINATION share/doc/sonorix)
 install(FILES "${PROJECT_SOURCE_DIR}/data/README.md" DESTINATION share/doc/sonorix
     RENAME dictionary-data.md)
 

@@ -73,6 +73,23 @@ bool allAmong(const std::vector<std::string>& made, const std::set<std::string>&
     });
 }
 
+// The symbols without their stress digits.
+std::string withoutStress(const std::string& phonemes)
+{
+    std::string text;
+    for (char c : phonemes)
+        if (c < '0' || c > '2')
+            text += c;
+    return text;
+}
+
+bool sameSoundsOtherStress(const std::string& made, const std::vector<std::string>& own)
+{
+    return std::any_of(own.begin(), own.end(), [&](const std::string& p) {
+        return withoutStress(storedRhymeForm(p)) == withoutStress(storedRhymeForm(made));
+    });
+}
+
 std::string ruleKind(const std::string& how)
 {
     if (how.starts_with("-"))
@@ -87,7 +104,8 @@ std::string ruleKind(const std::string& how)
 // Held out: the words of `population` that the dictionary has.
 void reportHeldOut(const KnownWords& known, const std::set<std::string>& population, const std::string& title)
 {
-    Share morphology, morphologyFirst, rules, rulesWhereNoMorphology, lexiconThenRules;
+    Share morphology, morphologyFirst, morphologyAny, rules, rulesWhereNoMorphology, lexiconThenRules;
+    Share morphologyStressOnly, rulesStressOnly;  // of the wrong ones: the same sounds, other stress marks
     std::map<std::string, Share> byRule;
     std::vector<std::string> wrongSamples;
     std::vector<std::string> words;
@@ -105,6 +123,10 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
             morphology.add(right);
             const bool firstRight = expected.contains(rhymingPart(derived.pronunciations.front()));
             morphologyFirst.add(firstRight);
+            morphologyAny.add(std::any_of(derived.pronunciations.begin(), derived.pronunciations.end(),
+                                          [&](const std::string& p) { return expected.contains(rhymingPart(p)); }));
+            if (!firstRight)
+                morphologyStressOnly.add(sameSoundsOtherStress(derived.pronunciations.front(), own));
             byRule[ruleKind(derived.how)].add(firstRight);
             if (!firstRight && wrongSamples.size() < 4000)
                 wrongSamples.push_back(word + " (" + derived.how + "): " + derived.pronunciations.front() + " / "
@@ -115,17 +137,23 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
         const std::vector<std::string> guessed = guessPronunciations(word, GuessFrom::RulesOnly);
         const bool guessedRight = allAmong(guessed, expected, ReducedVowels::Merged);
         rules.add(guessedRight);
+        if (!guessedRight && !guessed.empty())
+            rulesStressOnly.add(sameSoundsOtherStress(guessed.front(), own));
         if (!derivable)
             rulesWhereNoMorphology.add(guessedRight);
         lexiconThenRules.add(allAmong(guessPronunciations(word), expected, ReducedVowels::Merged));
     }
     std::cout << "Held out (" << title << "), the rhyming part right:\n"
               << "  word formation, every pronunciation made: " << morphology.text() << '\n'
-              << "  word formation, the first pronunciation made: " << morphologyFirst.text() << '\n';
+              << "  word formation, the first pronunciation made: " << morphologyFirst.text() << '\n'
+              << "    of the wrong ones, the dictionary's sounds with other stress marks: " << morphologyStressOnly.text()
+              << '\n'
+              << "  word formation, one of the pronunciations made: " << morphologyAny.text() << '\n';
     std::cout << "    by rule, the first pronunciation made:\n";
     for (const auto& [rule, share] : byRule)
         std::cout << "    " << rule << ": " << share.text() << '\n';
     std::cout << "  letter-to-sound rules alone: " << rules.text() << '\n'
+              << "    of the wrong ones, the dictionary's sounds with other stress marks: " << rulesStressOnly.text() << '\n'
               << "  letter-to-sound rules alone, words word formation cannot make: " << rulesWhereNoMorphology.text()
               << '\n'
               << "  letter-to-sound, engine lexicon first (not held out: the lexicon holds many of them): "

@@ -1,5 +1,7 @@
 #include "data/morphology.h"
 
+#include "data/spelling_variants.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -461,6 +463,14 @@ Derivation derivePronunciations(std::string_view word, const KnownWords& known, 
     Derivation derivation;
     const Deriver deriver(known, ignored);
     derivation.pronunciations = deriver.derive(std::string(word), kDepth, &derivation.how);
+    // A British spelling sounds like the American one.
+    for (const std::string& spelling : americanSpellings(word)) {
+        if (!derivation.pronunciations.empty())
+            break;
+        derivation.pronunciations = deriver.pronounce(spelling, kDepth, &derivation.how);
+        if (!derivation.pronunciations.empty())
+            derivation.how = "spelt " + spelling;
+    }
     return derivation;
 }
 

@@ -11,7 +11,9 @@
 //   die; kni-ves: knife);
 // - prefixes un-, re-, mis-, over-, under-, out-;
 // - compounds of two words (penknife, godlike), hyphenated ones of any
-//   number of parts.
+//   number of parts;
+// - British spellings, pronounced like the American ones
+//   (spelling_variants.h).
 //
 // A stem may itself be made by one further step (unfriendlier: un- and
 // friendly -er). Pronunciations are ARPAbet, first sound first.

@@ -2,7 +2,11 @@
 
 #include "lookup/error.h"
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 namespace sonorix {
@@ -83,6 +87,27 @@ std::optional<DatabaseFileSize> readDatabaseFileSize(const std::string& path)
             return size;
         }
     }
+}
+
+void checkDatabaseFileKind(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT)
+            return;
+        const std::string cause = errno == ELOOP
+                                      ? "its symbolic links lead round in a loop"
+                                      : std::strerror(errno);
+        throw Error("Cannot open the database \"" + path + "\": " + cause);
+    }
+    const char* kind = S_ISDIR(info.st_mode)    ? "a folder"
+                       : S_ISFIFO(info.st_mode) ? "a pipe (FIFO)"
+                       : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                       : S_ISSOCK(info.st_mode) ? "a socket"
+                                                : nullptr;
+    if (kind != nullptr)
+        throw Error("Cannot open the database \"" + path + "\": it is " + kind
+                    + ", not a database file");
 }
 
 void checkDatabaseFileIsWhole(const std::string& path)

@@ -26,6 +26,12 @@ struct DatabaseFileSize {
 // judges those itself.
 std::optional<DatabaseFileSize> readDatabaseFileSize(const std::string& path);
 
+// Throws sonorix::Error, naming the file, unless `path` is a regular file
+// (links followed): a FIFO would block the engine's open for good, and a
+// link that leads back to itself crashes it. Looked at without opening the
+// file, so nothing blocks. A missing file passes: the engine reports it.
+void checkDatabaseFileKind(const std::string& path);
+
 // Throws sonorix::Error, naming the file, when the file is shorter than
 // the database it holds. Does nothing for any other file.
 void checkDatabaseFileIsWhole(const std::string& path);

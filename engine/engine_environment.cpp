@@ -3,11 +3,22 @@
 #include "engine/engine_folders.h"
 #include "engine/engine_root.h"
 
+#include "lookup/error.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 #include <exception>
 #include <mutex>
 
 namespace sonorix {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -25,6 +36,23 @@ bool isSet(const char* name)
 //                  made 0770 by whoever comes first and shuts out the rest
 // A value the user has set already is kept. Whatever fails leaves the
 // engine's defaults in place: the program still runs, one copy at a time.
+std::string& notice()
+{
+    static std::string text;
+    return text;
+}
+
+bool& noFolder()
+{
+    static bool none = false;
+    return none;
+}
+
+std::string roomText(const fs::path& folder)
+{
+    return "\"" + folder.string() + "\" (" + std::to_string(freeSpaceOf(folder) / 1024) + " kB free)";
+}
+
 void prepareOnce()
 {
     const bool keepRoot = isSet("FIREBIRD");
@@ -32,7 +60,20 @@ void prepareOnce()
     if (keepRoot && keepLock)
         return;
     const EngineUser user = currentEngineUser();
-    const auto folder = engineUserFolder(user);
+    std::vector<fs::path> tooFull;
+    const auto folder = engineUserFolder(user, &tooFull);
+    if (!tooFull.empty()) {
+        std::string full;
+        for (const fs::path& candidate : tooFull)
+            full += (full.empty() ? "" : ", ") + roomText(candidate);
+        const std::string need = std::to_string(kEngineFolderRoom >> 20) + " MB";
+        notice() = folder ? "The cache folder " + full + " has no room for the database engine's lock files ("
+                                + need + " needed); they are kept in \"" + folder->string()
+                                + "\" instead"
+                          : "No folder has room for the database engine's lock files (" + need
+                                + " needed): " + full + ". Free some space in your cache folder";
+        noFolder() = !folder;
+    }
     if (!folder)
         return;
 
@@ -55,6 +96,41 @@ void prepareOnce()
 }
 
 }  // namespace
+
+const std::string& engineEnvironmentNotice()
+{
+    return notice();
+}
+
+void checkEngineFolder()
+{
+    if (noFolder())
+        throw Error(notice());
+}
+
+void reserveEngineFiles()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const char* lockFolder = std::getenv("FIREBIRD_LOCK");
+        if (lockFolder == nullptr || *lockFolder == '\0')
+            return;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(lockFolder, error)) {
+            if (!entry.path().filename().string().starts_with("fb") || !entry.is_regular_file(error))
+                continue;
+            const int descriptor = ::open(entry.path().c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+            if (descriptor < 0)
+                continue;
+            struct stat info {};
+            // Blocks for the whole mapped size, so a page the engine touches
+            // later never meets a full disk.
+            if (::fstat(descriptor, &info) == 0 && info.st_size > 0)
+                ::posix_fallocate(descriptor, 0, info.st_size);
+            ::close(descriptor);
+        }
+    });
+}
 
 void prepareEngineEnvironment()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace sonorix {
 
 // Prepares the process environment of the embedded database engine before
@@ -8,5 +10,20 @@ namespace sonorix {
 // dictionary file at the same time. Call it first thing in main(); calling
 // it again does nothing. It never changes the system's own configuration.
 void prepareEngineEnvironment();
+
+// What the user should be told about the engine's folder: that the cache
+// folder had no room for the engine's lock files (which would kill the
+// process with SIGBUS once a mapped page met the full disk), and where they
+// went instead, or that no folder had room. Empty normally.
+const std::string& engineEnvironmentNotice();
+
+// Throws sonorix::Error with that notice when no folder had room; the
+// attach must not be tried then.
+void checkEngineFolder();
+
+// Once per process, after the first attach: gives the engine's files in
+// its lock folder their disk blocks, so pages mapped later never meet a
+// full disk.
+void reserveEngineFiles();
 
 }  // namespace sonorix

@@ -4,6 +4,7 @@
 
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,7 +33,24 @@ bool isPrivateFolder(const fs::path& folder, uid_t uid)
            && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+bool hasRoom(const EngineUser& user, const fs::path& folder, std::vector<fs::path>* tooFull)
+{
+    if (!user.freeSpace || user.freeSpace(folder) >= kEngineFolderRoom)
+        return true;
+    if (tooFull)
+        tooFull->push_back(folder);
+    return false;
+}
+
 }  // namespace
+
+std::uintmax_t freeSpaceOf(const fs::path& folder)
+{
+    struct statvfs info {};
+    if (::statvfs(folder.c_str(), &info) != 0)
+        return 0;
+    return static_cast<std::uintmax_t>(info.f_bavail) * info.f_frsize;
+}
 
 bool ensureOwnedFolder(const fs::path& folder, uid_t uid)
 {
@@ -46,6 +64,7 @@ EngineUser currentEngineUser()
     EngineUser user;
     user.uid = ::geteuid();
     user.environment = [](const char* name) -> const char* { return std::getenv(name); };
+    user.freeSpace = freeSpaceOf;
     std::vector<char> buffer(16384);
     struct passwd entry {};
     struct passwd* found = nullptr;
@@ -55,7 +74,7 @@ EngineUser currentEngineUser()
     return user;
 }
 
-std::optional<fs::path> engineUserFolder(const EngineUser& user)
+std::optional<fs::path> engineUserFolder(const EngineUser& user, std::vector<fs::path>* tooFull)
 {
     std::vector<fs::path> cacheFolders = userBaseFolders(UserFolder::Cache, user.environment);
     if (user.accountHome.is_absolute())
@@ -67,14 +86,14 @@ std::optional<fs::path> engineUserFolder(const EngineUser& user)
             && !(isOwnedFolder(cache.parent_path(), user.uid) && ensureOwnedFolder(cache, user.uid)))
             continue;
         const fs::path folder = cache / "sonorix";
-        if (ensureOwnedFolder(folder, user.uid))
+        if (ensureOwnedFolder(folder, user.uid) && hasRoom(user, folder, tooFull))
             return folder;
     }
 
     const fs::path fallback = user.temporaryFolder / ("sonorix-" + std::to_string(user.uid));
     if (::mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST)
         return std::nullopt;
-    if (isPrivateFolder(fallback, user.uid))
+    if (isPrivateFolder(fallback, user.uid) && hasRoom(user, fallback, tooFull))
         return fallback;
     return std::nullopt;
 }

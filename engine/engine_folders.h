@@ -18,7 +18,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace sonorix {
 
@@ -30,7 +32,19 @@ struct EngineUser {
     // The home folder of the user's account (empty when unknown).
     std::filesystem::path accountHome;
     std::filesystem::path temporaryFolder = "/tmp";
+    // Free bytes in a folder; none: every folder counts as roomy.
+    std::function<std::uintmax_t(const std::filesystem::path&)> freeSpace;
 };
+
+// The room the engine's files need in its folder: its lock table and
+// monitoring area (1 MB each, mapped into memory and filled as it runs),
+// the character-set module when it must be copied, and a margin. The engine
+// dies of SIGBUS when a mapped page finds the disk full, so a folder with
+// less is passed over.
+inline constexpr std::uintmax_t kEngineFolderRoom = 8u << 20;
+
+// Free bytes in the file system of `folder` (0 when unknown).
+std::uintmax_t freeSpaceOf(const std::filesystem::path& folder);
 
 // The calling process's effective user, environment and account home.
 EngineUser currentEngineUser();
@@ -39,8 +53,11 @@ EngineUser currentEngineUser();
 // $HOME/.cache, else .cache in the account's home; a candidate counts only
 // when it is a folder of the user's own (or can be made in one). The last
 // resort is "sonorix-<uid>" in the temporary folder. Folders are made with
-// mode 0700 when missing. Empty when the user has no such folder.
-std::optional<std::filesystem::path> engineUserFolder(const EngineUser& user);
+// mode 0700 when missing. A candidate with less than kEngineFolderRoom free
+// is passed over and added to `tooFull`. Empty when the user has no such
+// folder.
+std::optional<std::filesystem::path> engineUserFolder(
+    const EngineUser& user, std::vector<std::filesystem::path>* tooFull = nullptr);
 
 // Makes `folder` (mode 0700) if it is missing, in a parent that must exist.
 // True when it then is a folder owned by `uid`.

@@ -1,6 +1,7 @@
 #include "lookup/database.h"
 
 #include "engine/database_file_check.h"
+#include "engine/engine_environment.h"
 #include "engine/engine_file_guard.h"
 #include "lookup/error.h"
 #include "platform/database_name.h"
@@ -8,6 +9,8 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <chrono>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -41,15 +44,53 @@ public:
         return text.empty() ? std::string("Unknown database error") : text;
     }
 
-    [[noreturn]] void raise(const std::string& context = {}) const
+    [[noreturn]] void raise(const std::string& context = {}, const std::string& advice = {}) const
     {
-        throw Error(context.empty() ? message() : context + '\n' + message());
+        std::string text = context.empty() ? message() : context + '\n' + message();
+        if (!advice.empty())
+            text += '\n' + advice;
+        throw Error(text);
     }
 
     void check(const std::string& context = {}) const
     {
         if (failed())
             raise(context);
+    }
+
+    // True when `wanted` is one of the vector's error codes.
+    bool contains(ISC_STATUS wanted) const
+    {
+        for (std::size_t i = 0; i + 1 < ISC_STATUS_LENGTH && m_status[i] != isc_arg_end;) {
+            if (m_status[i] == isc_arg_gds && m_status[i + 1] == wanted)
+                return true;
+            i += m_status[i] == isc_arg_cstring ? 3 : 2;
+        }
+        return false;
+    }
+
+    // A failure of the network or of the server's answer, before any
+    // database was reached.
+    bool isUnreachableServer() const
+    {
+        for (const ISC_STATUS code : {isc_network_error, isc_net_connect_err, isc_net_connect_listen_err,
+                                      isc_net_event_connect_err, isc_net_event_connect_timeout,
+                                      isc_net_read_err, isc_net_write_err, isc_net_lookup_err,
+                                      isc_connect_reject})
+            if (contains(code))
+                return true;
+        return false;
+    }
+
+    // The engine found the file damaged, or changed under an open
+    // connection, and gave up on it.
+    bool isDamagedFile() const
+    {
+        for (const ISC_STATUS code : {isc_bug_check, isc_db_corrupt, isc_badpage, isc_bad_checksum,
+                                      isc_decrypt_error, isc_io_error})
+            if (contains(code))
+                return true;
+        return false;
     }
 
 private:
@@ -64,6 +105,15 @@ void appendItem(std::string& block, char item, const std::string& value)
     block.append(value, 0, length);
 }
 
+// A four-byte integer item, least significant byte first.
+void appendInteger(std::string& block, char item, int value)
+{
+    block += item;
+    block += static_cast<char>(4);
+    for (int i = 0; i < 4; ++i)
+        block += static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
+}
+
 // The layout the client API expects for each database of a transaction.
 struct TransactionElement {
     isc_db_handle* database;
@@ -74,6 +124,12 @@ struct TransactionElement {
 }  // namespace
 
 // ---------------------------------------------------------------- Database
+
+namespace {
+std::atomic<bool> g_connectionsAbandoned{false};
+}  // namespace
+
+bool connectionsAbandoned() noexcept { return g_connectionsAbandoned.load(); }
 
 struct Database::Impl {
     std::string name;
@@ -90,8 +146,35 @@ struct Database::Impl {
     // change. Holds the values refused and the message given.
     std::string refusedLogin;
     std::string refusedMessage;
+    // Nor is a server that could not be reached or did not answer in time:
+    // the run's later steps get that answer at once. Holds the name.
+    std::string unreachableName;
+    std::string unreachableMessage;
+    // Set once the engine gave up on the open file (a consistency check, a
+    // damaged page): the connection is not used again, not even to detach,
+    // which would wait for good. Holds the message for later callers.
+    std::string damagedMessage;
 
     std::string loginKey() const { return name + '\n' + userName + '\n' + password; }
+
+    bool isDamaged() const { return !damagedMessage.empty(); }
+
+    [[noreturn]] void raiseDamaged() const { throw Error(damagedMessage); }
+
+    // Raises the failure in `status`; one that shows the file damaged
+    // ends the use of this connection first.
+    void check(const StatusVector& status)
+    {
+        if (!status.failed())
+            return;
+        if (handle != 0 && status.isDamagedFile()) {
+            damagedMessage = "The dictionary \"" + name
+                             + "\" is damaged or was changed while in use, and can no longer be"
+                               " searched. Close the program and start it again";
+            status.raise({}, damagedMessage);
+        }
+        status.raise();
+    }
 
     std::string connectionBlock(bool forCreate, const std::string& defaultCharacterSet,
                                 int pageSize) const
@@ -101,17 +184,12 @@ struct Database::Impl {
         appendItem(dpb, isc_dpb_user_name, userName);
         if (!password.empty())
             appendItem(dpb, isc_dpb_password, password);
+        if (isServerDatabaseName(name))
+            appendInteger(dpb, isc_dpb_connect_timeout, Database::connectTimeout());
         if (forCreate) {
             appendItem(dpb, isc_dpb_set_db_charset, defaultCharacterSet);
-            dpb += static_cast<char>(isc_dpb_sql_dialect);
-            dpb += static_cast<char>(4);
-            const std::uint32_t dialect3 = 3;
-            for (int i = 0; i < 4; ++i)
-                dpb += static_cast<char>((dialect3 >> (8 * i)) & 0xFF);
-            dpb += static_cast<char>(isc_dpb_page_size);
-            dpb += static_cast<char>(4);
-            for (int i = 0; i < 4; ++i)
-                dpb += static_cast<char>((static_cast<std::uint32_t>(pageSize) >> (8 * i)) & 0xFF);
+            appendInteger(dpb, isc_dpb_sql_dialect, 3);
+            appendInteger(dpb, isc_dpb_page_size, pageSize);
         }
         return dpb;
     }
@@ -150,35 +228,54 @@ void Database::setCharacterSet(std::string characterSet)
 
 void Database::open()
 {
+    if (m_impl->isDamaged())
+        m_impl->raiseDamaged();
     if (isOpen())
         return;
     if (m_impl->name.empty())
         throw Error("No database name is set");
-    if (!isServerDatabaseName(m_impl->name))
+    if (!isServerDatabaseName(m_impl->name)) {
+        checkEngineFolder();
+        checkDatabaseFileKind(m_impl->name);
         checkDatabaseFileIsWhole(m_impl->name);
+    }
     if (!m_impl->refusedLogin.empty() && m_impl->refusedLogin == m_impl->loginKey())
         throw Error(m_impl->refusedMessage);
+    if (!m_impl->unreachableName.empty() && m_impl->unreachableName == m_impl->name)
+        throw Error(m_impl->unreachableMessage);
     const std::string dpb = m_impl->connectionBlock(false, {}, 0);
     m_impl->guard.claim(m_impl->name);
     StatusVector status;
     isc_db_handle handle = 0;
+    const auto started = std::chrono::steady_clock::now();
     isc_attach_database(status.get(), 0, m_impl->name.c_str(), &handle,
                         static_cast<short>(dpb.size()), dpb.data());
     if (status.failed()) {
+        const bool timedOut = std::chrono::steady_clock::now() - started
+                              >= std::chrono::seconds(connectTimeout()) - std::chrono::milliseconds(500);
         if (handle) {
             StatusVector ignored;
             isc_detach_database(ignored.get(), &handle);
         }
         m_impl->guard.release();
-        const std::string message = "Cannot open the database \"" + m_impl->name + "\"\n" + status.message();
+        std::string message = "Cannot open the database \"" + m_impl->name + "\"\n" + status.message();
+        const bool server = isServerDatabaseName(m_impl->name);
+        if (server && timedOut)
+            message += "\nThe server did not answer within " + std::to_string(connectTimeout()) + " seconds";
         if (status.code() == isc_login) {
             m_impl->refusedLogin = m_impl->loginKey();
             m_impl->refusedMessage = message;
+        } else if (server && (timedOut || status.isUnreachableServer())) {
+            m_impl->unreachableName = m_impl->name;
+            m_impl->unreachableMessage = message;
         }
         throw Error(message);
     }
     m_impl->handle = handle;
     m_impl->refusedLogin.clear();
+    m_impl->unreachableName.clear();
+    if (!isServerDatabaseName(m_impl->name))
+        reserveEngineFiles();
     m_impl->readDialect();
 }
 
@@ -204,6 +301,14 @@ void Database::close() noexcept
 {
     if (!isOpen())
         return;
+    if (m_impl->isDamaged()) {
+        if (m_impl->transaction)
+            m_impl->transaction->abandon();
+        g_connectionsAbandoned.store(true);
+        m_impl->handle = 0;
+        m_impl->guard.release();
+        return;
+    }
     if (m_impl->transaction) {
         m_impl->transaction->rollback();
         m_impl->transaction->forgetPreparedStatements();
@@ -215,6 +320,8 @@ void Database::close() noexcept
 }
 
 int Database::dialect() const { return m_impl->dialect; }
+
+bool Database::isDamaged() const { return m_impl && m_impl->isDamaged(); }
 
 std::uintptr_t Database::handle() const
 {
@@ -239,6 +346,8 @@ bool Transaction::isActive() const { return m_handle != 0; }
 
 void Transaction::ensureActive()
 {
+    if (m_database.isDamaged())
+        m_database.m_impl->raiseDamaged();
     if (isActive())
         return;
     m_database.open();
@@ -254,7 +363,7 @@ void Transaction::ensureActive()
     StatusVector status;
     isc_tr_handle handle = 0;
     isc_start_multiple(status.get(), &handle, 1, &element);
-    status.check();
+    m_database.m_impl->check(status);
     m_handle = static_cast<std::uintptr_t>(handle);
 }
 
@@ -262,12 +371,14 @@ void Transaction::commit()
 {
     if (!isActive())
         throw Error("Transaction is not active");
+    if (m_database.isDamaged())
+        m_database.m_impl->raiseDamaged();
     for (Statement* statement : m_statements)
         statement->close();
     isc_tr_handle handle = toTr(m_handle);
     StatusVector status;
     isc_commit_transaction(status.get(), &handle);
-    status.check();
+    m_database.m_impl->check(status);
     m_handle = 0;
 }
 
@@ -275,6 +386,10 @@ void Transaction::rollback() noexcept
 {
     if (!isActive())
         return;
+    if (m_database.isDamaged()) {
+        abandon();
+        return;
+    }
     for (Statement* statement : m_statements)
         statement->close();
     isc_tr_handle handle = toTr(m_handle);
@@ -284,6 +399,13 @@ void Transaction::rollback() noexcept
 }
 
 std::uintptr_t Transaction::handle() const { return m_handle; }
+
+void Transaction::abandon() noexcept
+{
+    for (Statement* statement : m_statements)
+        statement->abandon();
+    m_handle = 0;
+}
 
 void Transaction::forgetPreparedStatements() noexcept
 {
@@ -414,6 +536,14 @@ struct Statement::Impl {
         current = nullptr;
         prepared.clear();
     }
+
+    // Lets go of every statement without telling the engine.
+    void abandon() noexcept
+    {
+        for (auto& entry : prepared)
+            entry->handle = 0;
+        release();
+    }
 };
 
 Statement::Statement(Database& database, Transaction& transaction)
@@ -425,7 +555,10 @@ Statement::Statement(Database& database, Transaction& transaction)
 Statement::~Statement()
 {
     close();
-    m_impl->release();
+    if (m_database.isDamaged())
+        m_impl->abandon();
+    else
+        m_impl->release();
     m_transaction.detach(this);
 }
 
@@ -457,11 +590,24 @@ std::string Statement::text() const
 void Statement::forgetPrepared() noexcept
 {
     close();
-    m_impl->release();
+    if (m_database.isDamaged())
+        m_impl->abandon();
+    else
+        m_impl->release();
+}
+
+void Statement::abandon() noexcept
+{
+    if (m_impl->current)
+        m_impl->current->handle = 0;
+    close();
+    m_impl->abandon();
 }
 
 void Statement::prepare()
 {
+    if (m_database.isDamaged())
+        m_database.m_impl->raiseDamaged();
     if (m_impl->current)
         return;
     const std::string sql = text();
@@ -475,22 +621,22 @@ void Statement::prepare()
     isc_tr_handle tr = toTr(m_transaction.handle());
     StatusVector status;
     isc_dsql_allocate_statement(status.get(), &db, &entry->handle);
-    status.check();
+    m_database.m_impl->check(status);
 
     auto& output = entry->output;
     output.resize(16);
     isc_dsql_prepare(status.get(), &tr, &entry->handle, 0, sql.c_str(),
                      static_cast<unsigned short>(m_database.dialect()), output.get());
-    status.check();
+    m_database.m_impl->check(status);
     if (output.get()->sqld > output.get()->sqln) {
         output.resize(output.get()->sqld);
         isc_dsql_describe(status.get(), &entry->handle, 1, output.get());
-        status.check();
+        m_database.m_impl->check(status);
     }
 
     Descriptor input(1);
     isc_dsql_describe_bind(status.get(), &entry->handle, 1, input.get());
-    status.check();
+    m_database.m_impl->check(status);
     entry->inputCount = input.get()->sqld;
 
     // Output columns: keep each column's own type, with a buffer of its size.
@@ -519,6 +665,8 @@ void Statement::prepare()
 void Statement::execute(bool wantRows)
 {
     close();
+    if (m_database.isDamaged())
+        m_database.m_impl->raiseDamaged();
     m_transaction.ensureActive();
     prepare();
     PreparedStatement& prepared = *m_impl->current;
@@ -545,7 +693,7 @@ void Statement::execute(bool wantRows)
     isc_dsql_execute(status.get(), &tr, &prepared.handle,
                      static_cast<unsigned short>(m_database.dialect()),
                      m_values.empty() ? nullptr : input.get());
-    status.check();
+    m_database.m_impl->check(status);
 
     m_impl->rows.clear();
     m_impl->cursor = 0;
@@ -564,6 +712,8 @@ void Statement::fetchRow()
 {
     if (m_impl->exhausted)
         return;
+    if (m_database.isDamaged())
+        m_database.m_impl->raiseDamaged();
     StatusVector status;
     PreparedStatement& prepared = *m_impl->current;
     XSQLDA* out = prepared.output.get();
@@ -573,7 +723,7 @@ void Statement::fetchRow()
         m_impl->exhausted = true;
         return;
     }
-    status.check();
+    m_database.m_impl->check(status);
 
     Row row(static_cast<std::size_t>(out->sqld));
     for (int i = 0; i < out->sqld; ++i) {
@@ -696,7 +846,7 @@ int Statement::rowCount()
 
 void Statement::close() noexcept
 {
-    if (m_open && m_impl->current && m_impl->current->handle) {
+    if (m_open && m_impl->current && m_impl->current->handle && !m_database.isDamaged()) {
         StatusVector status;
         isc_dsql_free_statement(status.get(), &m_impl->current->handle, DSQL_close);
     }

@@ -50,6 +50,17 @@ public:
     // SQL dialect used for every prepare: 3, or the database's own when lower.
     int dialect() const;
 
+    // True once the engine found the open file damaged or changed under
+    // the connection (a consistency check, a damaged page). The connection
+    // is then not used again: every operation fails at once with a message
+    // naming the dictionary, and close() lets go of it without detaching.
+    bool isDamaged() const;
+
+    // Seconds a connection to a server may take, the server's first answer
+    // included. A server that cannot be reached or does not answer in time
+    // is not tried again under the same name by this object.
+    static constexpr int connectTimeout() { return 10; }
+
     // Creates a new database file (dialect 3, default character set
     // `defaultCharacterSet`) and leaves this object attached to it.
     void create(const std::string& defaultCharacterSet = "WIN1251", int pageSize = 8192);
@@ -59,9 +70,16 @@ public:
 
 private:
     friend class Transaction;
+    friend class Statement;
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
+
+// True once a connection found damaged was let go of without detaching.
+// The client library's shutdown at process exit would then wait for that
+// connection for good: a program for which this is true ends with
+// std::_Exit once its own work is done.
+bool connectionsAbandoned() noexcept;
 
 // The one transaction of a Database. Inactive until a statement runs; a
 // commit ends it. Its parameters are the transaction-parameter block:
@@ -82,6 +100,8 @@ public:
     void commit();
     // Rolls back if active; never throws.
     void rollback() noexcept;
+    // Forgets the transaction and its statements without the engine.
+    void abandon() noexcept;
 
     // Seconds a statement waits for a lock held by another connection
     // before failing with the engine's lock-conflict message.
@@ -151,6 +171,8 @@ public:
     void close() noexcept;
     // Closes and releases every statement kept prepared.
     void forgetPrepared() noexcept;
+    // Forgets the result and every prepared statement without the engine.
+    void abandon() noexcept;
 
 private:
     struct Impl;

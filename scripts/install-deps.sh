@@ -12,7 +12,7 @@ $SUDO apt-get install -y --no-install-recommends \
     libqt6webenginecore6-bin libqt6svg6 qt6-qpa-plugins libgl1-mesa-dri libglx-mesa0 \
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils \
     libchm-dev nlohmann-json3-dev \
-    lintian desktop-file-utils appstream \
+    lintian desktop-file-utils appstream librsvg2-bin bash-completion \
     xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core \
     scowl wordnet-base flite1-dev \
     g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64

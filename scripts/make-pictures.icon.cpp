@@ -195,50 +195,22 @@ QImage drawIcon(int size, const IconColours& c, bool flat)
     return icon;
 }
 
-namespace {
-
-// The classic 16 colours of the About box icon; one entry, a magenta that
-// the picture never uses, gives way to transparency.
-QImage sixteenColours(const QImage& source)
-{
-    const QList<QRgb> table{
-        qRgba(0, 0, 0, 0),       qRgb(0x80, 0, 0),        qRgb(0, 0x80, 0),       qRgb(0x80, 0x80, 0),
-        qRgb(0, 0, 0x80),        qRgb(0x80, 0, 0x80),     qRgb(0, 0x80, 0x80),    qRgb(0xc0, 0xc0, 0xc0),
-        qRgb(0x80, 0x80, 0x80),  qRgb(0xff, 0, 0),        qRgb(0, 0xff, 0),       qRgb(0xff, 0xff, 0),
-        qRgb(0, 0, 0xff),        qRgb(0, 0, 0),           qRgb(0, 0xff, 0xff),    qRgb(0xff, 0xff, 0xff)};
-    QImage out(source.size(), QImage::Format_Indexed8);
-    out.setColorTable(table);
-    for (int y = 0; y < source.height(); ++y)
-        for (int x = 0; x < source.width(); ++x) {
-            const QRgb s = source.pixel(x, y);
-            int best = 0;
-            if (qAlpha(s) >= 128) {
-                long bestDistance = -1;
-                for (int i = 1; i < table.size(); ++i) {
-                    const long dr = qRed(s) - qRed(table[i]), dg = qGreen(s) - qGreen(table[i]),
-                               db = qBlue(s) - qBlue(table[i]);
-                    const long d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-                    if (bestDistance < 0 || d < bestDistance) {
-                        bestDistance = d;
-                        best = i;
-                    }
-                }
-            }
-            out.setPixel(x, y, best);
-        }
-    return out;
-}
-
-}  // namespace
-
 void makeIcons()
 {
     for (int size : {16, 32, 48, 64, 128, 256})
         save(drawIcon(size, kIconColours, false), QString("icons/sonorix-%1.png").arg(size), "PNG");
-    const IconColours vga{QColor(0, 0x80, 0x80), QColor(0, 0x80, 0x80), QColor(0, 0, 0x80),
-                          QColor(0xff, 0xff, 0xff), QColor(0xff, 0xff, 0xff), QColor(0x80, 0x80, 0x80),
-                          QColor(0x80, 0x80, 0), QColor(0xff, 0xff, 0)};
-    save(sixteenColours(drawIcon(32, vga, true)), "sonorix-32x16c.png", "PNG");
+    // The About box shows the icon in an area of 65 x 57: drawn at that size
+    // and at twice it, the tile as high as the area and centred across it,
+    // rather than a small picture stretched to fit.
+    for (int scale : {1, 2}) {
+        QImage area(65 * scale, 57 * scale, QImage::Format_ARGB32);
+        area.fill(Qt::transparent);
+        const QImage tile = drawIcon(57 * scale, kIconColours, false);
+        QPainter p(&area);
+        p.drawImage((area.width() - tile.width()) / 2, 0, tile);
+        p.end();
+        save(area, scale == 1 ? "about-icon.png" : "about-icon@2x.png", "PNG");
+    }
 }
 
 }  // namespace pictures

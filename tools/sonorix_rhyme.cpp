@@ -102,11 +102,25 @@ void search(const sonorix::RhymeOptions& options, sonorix::RhymeReport& report)
     report.idioms = std::move(listing.idioms);
 }
 
+// A full cache folder moved the engine's lock files elsewhere: say where.
+// (When no folder had room, opening the dictionary says so.)
+void reportEngineFolder()
+{
+    const std::string& notice = sonorix::engineEnvironmentNotice();
+    try {
+        sonorix::checkEngineFolder();
+        if (!notice.empty())
+            std::cerr << "sonorix-rhyme: " << notice << "\n";
+    } catch (const sonorix::Error&) {
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     sonorix::prepareEngineEnvironment();
+    reportEngineFolder();
     sonorix::RhymeOptions options;
     if (const auto problem = sonorix::parseRhymeOptions(argc, argv, options)) {
         std::cerr << "sonorix-rhyme: " << *problem << " (see --help)\n";

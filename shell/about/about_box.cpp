@@ -21,20 +21,19 @@ namespace {
 
 const QString kLegalNotice = QStringLiteral("\u00A9 2026 Bluefinch. Free to use and share.");
 
-// The program's icon, 32 x 32 in 16 colours; a drawn stand-in should the
-// picture be missing from the resources.
+// The program's icon, drawn for the 65 x 57 area it fills (and for twice
+// that on a doubled screen: loading picks the "@2x" file there); a drawn
+// stand-in should the picture be missing from the resources.
 QPixmap programIconPixmap()
 {
-    for (const char* path : {":/assets/sonorix-32x16c.png", ":/assets/icons/sonorix-32.png"}) {
-        QPixmap picture(QString::fromLatin1(path));
-        if (!picture.isNull())
-            return picture;
-    }
-    QPixmap standIn(32, 32);
+    QPixmap picture(QStringLiteral(":/assets/about-icon.png"));
+    if (!picture.isNull())
+        return picture;
+    QPixmap standIn(65, 57);
     standIn.fill(QColor(0, 128, 128));
     QPainter painter(&standIn);
     painter.setPen(Qt::white);
-    painter.setFont(QFont(QStringLiteral("Sans"), 18, QFont::Bold));
+    painter.setFont(QFont(QStringLiteral("Sans"), 28, QFont::Bold));
     painter.drawText(standIn.rect(), Qt::AlignCenter, QStringLiteral("S"));
     return standIn;
 }
@@ -80,11 +79,9 @@ TfrmAbout::TfrmAbout(ShellOpener& opener, std::string makerAddress, QWidget* par
     m_programIcon = new QLabel(m_panel1);
     m_programIcon->setObjectName(QStringLiteral("ProgramIcon"));
     m_programIcon->setGeometry(8, 8, 65, 57);
+    // Drawn at the size shown, so the picture fills the area unstretched.
     m_programIcon->setScaledContents(true);
-    // Stretched pixel for pixel, as a classic picture control stretches a
-    // small icon, rather than blurred.
-    m_programIcon->setPixmap(programIconPixmap().scaled(m_programIcon->size(), Qt::IgnoreAspectRatio,
-                                                         Qt::FastTransformation));
+    m_programIcon->setPixmap(programIconPixmap());
 
     m_productName = addLabel(QStringLiteral("Sonorix FREE Edition"), 88, 16, m_panel1);
     m_productName->setObjectName(QStringLiteral("ProductName"));

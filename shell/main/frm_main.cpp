@@ -3,6 +3,7 @@
 #include "shell/main/error_text.h"
 #include "shell/main/result_view.h"
 #include "platform/settings_store.h"
+#include "shell/main/status_panels.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -83,6 +84,16 @@ void TfrmMain::mnuFileExitClick()
 void TfrmMain::showErrorBox(const std::string& message) noexcept
 {
     try {
+        // A dictionary found damaged is reported once; later commands that
+        // meet it only say so in the status bar.
+        if (Db.isDamaged()) {
+            if (m_damageReported) {
+                if (sbStatus)
+                    sbStatus->setPanelText(1, QString::fromStdString(errorBoxText(message)));
+                return;
+            }
+            m_damageReported = true;
+        }
         m_environment.dialogs->showError(errorBoxText(message));
     } catch (...) {
         // Nothing is left to report it with.

@@ -194,6 +194,7 @@ private:
     std::unique_ptr<ResultView> m_browser;
     bool m_searching = false;
     bool m_destroyed = false;
+    bool m_damageReported = false;
     bool m_frameFitted = false;
     std::optional<QSize> m_requestedOuterSize;
 };

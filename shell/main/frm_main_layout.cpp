@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -227,6 +228,15 @@ void TfrmMain::connectHandlers()
     connect(mnuHelpContent, &QAction::triggered, this, &TfrmMain::mnuHelpContentClick);
     connect(mnuHelpIndex, &QAction::triggered, this, &TfrmMain::mnuHelpIndexClick);
     connect(mnuHelpAbout, &QAction::triggered, this, &TfrmMain::mnuHelpAboutClick);
+    // The page's zoom, from anywhere in the window.
+    const std::pair<QKeySequence, int> zoomKeys[] = {
+        {QKeySequence::ZoomIn, 1}, {QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
+        {QKeySequence::ZoomOut, -1}, {QKeySequence(Qt::CTRL | Qt::Key_0), 0}};
+    for (const auto& [key, steps] : zoomKeys) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, steps = steps] { Browser->zoom(steps); });
+    }
     Browser->setBeforeNavigate(
         [this](const std::string& address, bool& cancel) { BrowserBeforeNavigate2(address, cancel); });
 }

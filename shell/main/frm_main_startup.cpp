@@ -3,6 +3,7 @@
 
 #include "shell/main/frm_main.h"
 
+#include "engine/engine_environment.h"
 #include "platform/database_name.h"
 #include "platform/program_files.h"
 #include "platform/settings_store.h"
@@ -46,6 +47,8 @@ void TfrmMain::FormCreate()
 {
     runCommand([this] {
         History.clear();
+        if (!engineEnvironmentNotice().empty())
+            showErrorBox(engineEnvironmentNotice());
         if (!m_environment.loginProblem.empty())
             showErrorBox(m_environment.loginProblem);
         SettingsStore = m_environment.makeSettingsStore();

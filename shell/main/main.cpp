@@ -3,6 +3,7 @@
 // window and runs the message loop. The program takes no arguments.
 
 #include "engine/engine_environment.h"
+#include "lookup/database.h"
 #include "platform/program_files.h"
 #include "platform/program_folder.h"
 #include "shell/about/about_box.h"
@@ -17,6 +18,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #ifdef _WIN32
@@ -79,5 +82,10 @@ int main(int argc, char* argv[])
     const int result = QApplication::exec();
     // The main window goes first (FormDestroy), then the help binding.
     frmMain.reset();
+    if (sonorix::connectionsAbandoned()) {
+        // The engine's own shutdown would wait for the damaged dictionary.
+        std::fflush(nullptr);
+        std::_Exit(result);
+    }
     return result;
 }

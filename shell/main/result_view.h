@@ -29,6 +29,13 @@ public:
     // The full path of the last file this view was asked to load and let
     // through (empty before the first).
     virtual std::string lastNavigatedPath() const = 0;
+
+    // Makes every page from now on larger (steps > 0) or smaller (steps < 0)
+    // by that many zoom levels, as a browser's Ctrl+plus and Ctrl+minus do;
+    // 0 gives the pages their normal size again.
+    virtual void zoom(int steps) = 0;
+    // The zoom of the pages: 1 for their normal size.
+    virtual double zoomFactor() const = 0;
 };
 
 }  // namespace sonorix

@@ -4,7 +4,19 @@
 #include <QMenu>
 #include <QWebEngineSettings>
 
+#include <algorithm>
+#include <iterator>
+
 namespace sonorix {
+
+namespace {
+
+// A browser's zoom levels; the normal size is 1.
+constexpr double kZoomLevels[] = {0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
+constexpr int kNormalZoomLevel = 5;
+constexpr int kZoomLevelCount = static_cast<int>(std::size(kZoomLevels));
+
+}  // namespace
 
 WebResultPage::WebResultPage(QObject* parent) : QWebEnginePage(parent)
 {
@@ -38,9 +50,15 @@ bool WebResultPage::acceptNavigationRequest(const QUrl& url, NavigationType type
 }
 
 WebResultView::WebResultView(QWidget* parent)
-    : m_view(new QWebEngineView(parent)), m_page(new WebResultPage(m_view))
+    : m_view(new QWebEngineView(parent)), m_page(new WebResultPage(m_view)),
+      m_zoomLevel(kNormalZoomLevel)
 {
     m_view->setPage(m_page);
+    // The zoom is the run's, not the page's: every page loaded keeps it.
+    QObject::connect(m_page, &QWebEnginePage::loadFinished, m_view, [this] {
+        if (!qFuzzyCompare(m_view->zoomFactor(), zoomFactor()))
+            m_view->setZoomFactor(zoomFactor());
+    });
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(m_view, &QWidget::customContextMenuRequested, m_view,
                      [this](const QPoint& position) { showContextMenu(position); });
@@ -66,6 +84,17 @@ void WebResultView::navigate(const std::string& fullPath)
     QUrl url = QUrl::fromLocalFile(QString::fromStdString(fullPath));
     url.setQuery(QString::number(++m_loadCount));
     m_page->loadApproved(url);
+}
+
+void WebResultView::zoom(int steps)
+{
+    m_zoomLevel = steps == 0 ? kNormalZoomLevel : std::clamp(m_zoomLevel + steps, 0, kZoomLevelCount - 1);
+    m_view->setZoomFactor(zoomFactor());
+}
+
+double WebResultView::zoomFactor() const
+{
+    return kZoomLevels[m_zoomLevel];
 }
 
 // Only copying: the browser's own menu would offer back, reload and saving,

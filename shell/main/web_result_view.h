@@ -42,6 +42,8 @@ public:
     void setBeforeNavigate(BeforeNavigateHandler handler) override;
     void navigate(const std::string& fullPath) override;
     std::string lastNavigatedPath() const override { return m_lastPath; }
+    void zoom(int steps) override;
+    double zoomFactor() const override;
 
     QWebEngineView* view() const { return m_view; }
 
@@ -53,6 +55,7 @@ private:
     BeforeNavigateHandler m_handler;
     std::string m_lastPath;
     unsigned m_loadCount = 0;
+    int m_zoomLevel;  // an index into the zoom levels
 };
 
 }  // namespace sonorix

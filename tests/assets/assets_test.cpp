@@ -17,7 +17,7 @@ private slots:
     void picturesHaveTheirSizes();
     void toolbarPictureHalves_data();
     void toolbarPictureHalves();
-    void aboutIconHasSixteenColours();
+    void aboutIconIsDrawnForItsArea();
     void programIconOffersEverySize();
     void styleSheetDefinesTheWordClasses();
     void noResultPageIsPlainAndLinksTheStyleSheet();
@@ -31,7 +31,8 @@ void AssetsTest::picturesHaveTheirSizes_data()
         QTest::newRow(name) << QStringLiteral(":/assets/%1.bmp").arg(name) << QSize(64, 32);
     QTest::newRow("help book") << ":/assets/help-book.png" << QSize(16, 16);
     QTest::newRow("splash") << ":/assets/splash.bmp" << QSize(500, 300);
-    QTest::newRow("about icon") << ":/assets/sonorix-32x16c.png" << QSize(32, 32);
+    QTest::newRow("about icon") << ":/assets/about-icon.png" << QSize(65, 57);
+    QTest::newRow("about icon at 2x") << ":/assets/about-icon@2x.png" << QSize(130, 114);
     for (int size : {16, 32, 48, 64, 128, 256})
         QTest::newRow(qPrintable(QStringLiteral("icon %1").arg(size)))
             << QStringLiteral(":/assets/icons/sonorix-%1.png").arg(size) << QSize(size, size);
@@ -80,14 +81,18 @@ void AssetsTest::toolbarPictureHalves()
     QVERIFY(greenPixels > shapePixels / 2);
 }
 
-void AssetsTest::aboutIconHasSixteenColours()
+// Drawn for its area at 1x and 2x: the same picture, with a transparent
+// margin left and right of the tile and none above or below.
+void AssetsTest::aboutIconIsDrawnForItsArea()
 {
-    QFile file(QStringLiteral(":/assets/sonorix-32x16c.png"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QImage image;
-    QVERIFY(image.loadFromData(file.readAll(), "PNG"));
-    QCOMPARE(image.format(), QImage::Format_Indexed8);
-    QVERIFY(image.colorCount() <= 16);
+    const QImage one(QStringLiteral(":/assets/about-icon.png"));
+    const QImage two(QStringLiteral(":/assets/about-icon@2x.png"));
+    QVERIFY(one.hasAlphaChannel() && two.hasAlphaChannel());
+    QCOMPARE(qAlpha(one.pixel(0, 28)), 0);
+    QCOMPARE(qAlpha(one.pixel(32, 28)), 255);
+    QCOMPARE(qAlpha(one.pixel(32, 3)), 255);
+    QCOMPARE(qAlpha(two.pixel(1, 56)), 0);
+    QCOMPARE(qAlpha(two.pixel(65, 56)), 255);
 }
 
 void AssetsTest::programIconOffersEverySize()

@@ -1,6 +1,7 @@
 // Word formation on a small dictionary.
 
 #include "data/morphology.h"
+#include "data/spelling_variants.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ KnownWords smallDictionary()
         {"host", {"HH OW1 S T"}},   {"age", {"EY1 JH"}},            {"good", {"G UH1 D"}},
         {"humour", {"HH Y UW1 M ER0"}}, {"live", {"L IH1 V", "L AY1 V"}}, {"lives", {"L IH1 V Z", "L AY1 V Z"}},
         {"conduct", {"K AH0 N D AH1 K T"}}, {"glass", {"G L AE1 S"}}, {"us", {"AH1 S"}}, {"use", {"Y UW1 Z"}},
+        {"rigor", {"R IH1 G ER0"}}, {"theater", {"TH IY1 AH0 T ER0"}}, {"travel", {"T R AE1 V AH0 L"}},
     };
     for (const auto& [word, pronunciations] : known.pronunciations)
         known.frequencyClasses[word] = 1;
@@ -64,6 +66,9 @@ TEST(Morphology, EndingsSoundAfterTheStemAndUndoTheSpelling)
         {"bedtime", {"B EH1 D T AY2 M"}},
         {"godlike", {"G AA1 D L AY2 K"}},
         {"good-humoured", {"G UH1 D HH Y UW1 M ER0 D"}},
+        {"rigours", {"R IH1 G ER0 Z"}},             // British spellings as the American ones
+        {"theatres", {"TH IY1 AH0 T ER0 Z"}},
+        {"travelled", {"T R AE1 V AH0 L D"}},
         {"bobbin", {}},                             // no split inside a doubled letter
         {"hostage", {}},                            // -age is no word of a compound
         {"zyxt", {}},
@@ -82,6 +87,29 @@ TEST(Morphology, AnIgnoredWordIsNotUsed)
     EXPECT_TRUE(derivePronunciations("cats", known, "cat").pronunciations.empty());
     const Derivation derived = derivePronunciations("baking", known);
     EXPECT_EQ(derived.how, "-ing from bake");
+}
+
+TEST(SpellingVariants, RewriteBritishSpellingsOnlyWhereTheyAre)
+{
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"colours", {"colors"}},
+        {"centred", {"centered"}},
+        {"fossilisation", {"fossilization"}},
+        {"realised", {"realized"}},
+        {"analysed", {"analyzed"}},
+        {"defence", {"defense"}},
+        {"catalogue", {"catalog"}},
+        {"travelled", {"traveled"}},
+        {"foetus", {"fetus"}},
+        {"anaemia", {"anemia"}},
+        {"manoeuvred", {"manoeuvered", "maneuvred", "maneuvered"}},  // each rule alone, then all together
+        {"mouldering", {"moldering"}},
+        // Not British spellings: left alone.
+        {"tour", {}}, {"flour", {}}, {"rise", {}}, {"fence", {}}, {"rogue", {}}, {"shoe", {}}, {"poet", {}},
+        {"formulae", {}}, {"analyses", {}}, {"time", {}},
+    };
+    for (const auto& [word, expected] : cases)
+        EXPECT_EQ(americanSpellings(word), expected) << word;
 }
 
 }  // namespace

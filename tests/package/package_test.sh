@@ -2,7 +2,9 @@
 # The installed program and its Debian package: `cmake --install` into a
 # temporary DESTDIR and the package made by CPack hold every file where the
 # programs look for it; sonorix-rhyme and the desktop program start from the
-# installed tree, also for a normal user who cannot write a thing in it.
+# installed tree, also for a normal user who cannot write a thing in it. The
+# distribution's validators (desktop-file-validate, appstreamcli, lintian)
+# accept the tree and the package.
 #
 # Usage: package_test.sh BUILD_DIR
 set -eu
@@ -39,7 +41,11 @@ LIB="$ROOT/usr/lib/sonorix"
 for file in usr/lib/sonorix/sonorix usr/lib/sonorix/sonorix-rhyme usr/lib/sonorix/SonorixFREE.css \
             usr/lib/sonorix/noresult.html usr/lib/sonorix/sonorix.chm \
             usr/lib/sonorix/Bd/SonorixFREE.fdb usr/share/applications/sonorix.desktop \
-            usr/share/doc/sonorix/copyright; do
+            usr/share/metainfo/com.bluefinch_sonorix.sonorix.metainfo.xml \
+            usr/share/icons/hicolor/scalable/apps/sonorix.svg \
+            usr/share/man/man1/sonorix.1.gz usr/share/man/man1/sonorix-rhyme.1.gz \
+            usr/share/bash-completion/completions/sonorix-rhyme \
+            usr/share/doc/sonorix/copyright usr/share/doc/sonorix/changelog.gz; do
     [ -f "$ROOT/$file" ] || fail "$file is not installed"
 done
 for program in sonorix sonorix-rhyme; do
@@ -59,7 +65,28 @@ for line in "[Desktop Entry]" "Type=Application" "Exec=sonorix" "Icon=sonorix" \
             "Categories=Office;Dictionary;" "Keywords=rhyme;poetry;lyrics;"; do
     grep -qxF "$line" "$desktop" || fail "the desktop entry lacks $line"
 done
-if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop"; fi
+# The validators a distribution runs; each must be installed and content.
+for tool in desktop-file-validate appstreamcli lintian rsvg-convert; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
+done
+echo "desktop-file-validate:"
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
+echo "appstreamcli validate-tree --no-net --pedantic:"
+appstreamcli validate-tree --no-net --pedantic "$ROOT" || fail "appstreamcli rejects the metainfo"
+# The scalable icon draws, at the size of the largest picture.
+rsvg-convert -w 256 -h 256 "$ROOT/usr/share/icons/hicolor/scalable/apps/sonorix.svg" -o "$WORK/icon.png" ||
+    fail "the scalable icon does not draw"
+width=$(od -An -tu1 -j16 -N4 "$WORK/icon.png" | awk '{print $1*16777216 + $2*65536 + $3*256 + $4}')
+[ "$width" = 256 ] || fail "the scalable icon drew $width pixels wide"
+# Bash completes the companion's options, abbreviations included.
+completion=$(bash -c '
+    . /usr/share/bash-completion/bash_completion
+    . "$1"
+    COMP_LINE="sonorix-rhyme --ne"; COMP_POINT=${#COMP_LINE}
+    COMP_WORDS=(sonorix-rhyme --ne); COMP_CWORD=1
+    _sonorix_rhyme sonorix-rhyme --ne sonorix-rhyme
+    printf "%s\n" "${COMPREPLY[@]}"' sh "$ROOT/usr/share/bash-completion/completions/sonorix-rhyme")
+[ "$completion" = "--near" ] || fail "bash completes --ne to: $completion"
 
 # The companion through its link finds the dictionary beside the real file.
 expected=$("$BUILD/sonorix/sonorix-rhyme" time | head -1)
@@ -130,9 +157,15 @@ for file in ./usr/bin/sonorix ./usr/bin/sonorix-rhyme ./usr/lib/sonorix/sonorix 
     grep -qF " $file" "$WORK/contents" || fail "the package lacks $file"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in firebird3.0-server-core libfbclient2 libqt6webenginewidgets6; do
+for package in firebird3.0-server-core libfbclient2 libqt6webenginewidgets6 libflite1; do
     echo "$depends" | grep -q "$package" || fail "the package does not depend on $package: $depends"
 done
+# Debian's own checks of the package: no error, no warning.
+echo "lintian --fail-on error,warning:"
+lintian_failed=""
+lintian --fail-on error,warning "$deb" >"$WORK/lintian.log" 2>&1 || lintian_failed=yes
+grep -v "^running with root privileges" "$WORK/lintian.log" || true
+[ -z "$lintian_failed" ] || fail "lintian reports errors or warnings"
 dpkg-deb -x "$deb" "$WORK/unpacked"
 got=$(HOME="$WORK/root-home" "$WORK/unpacked/usr/bin/sonorix-rhyme" time | head -1)
 [ "$got" = "$expected" ] || fail "sonorix-rhyme from the package says: $got"

@@ -43,27 +43,33 @@ Info infoOf(const fs::path& path)
     return {true, status.st_mode, status.st_uid};
 }
 
-// Files of `uid` under `roots`, outside `allowed`.
+// Files of `uid` under `roots`, outside `allowed`. Folders that vanish or
+// cannot be read while other tests run are passed over.
+void collectStray(uid_t uid, const fs::path& folder, const std::vector<fs::path>& allowed,
+                  std::vector<std::string>& stray)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const fs::path path = entry.path();
+        if (std::any_of(allowed.begin(), allowed.end(),
+                        [&](const fs::path& inside) { return path.string().starts_with(inside.string()); }))
+            continue;
+        const Info info = infoOf(path);
+        if (info.exists && info.owner == uid)
+            stray.push_back(path.string());
+        if (info.exists && S_ISDIR(info.mode))
+            collectStray(uid, path, allowed, stray);
+    }
+}
+
 std::vector<std::string> strayFilesOf(uid_t uid, const std::vector<fs::path>& roots,
                                       const std::vector<fs::path>& allowed)
 {
     std::vector<std::string> stray;
-    for (const fs::path& root : roots) {
-        std::error_code error;
-        fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error);
-        for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-            const fs::path path = it->path();
-            bool inside = false;
-            for (const fs::path& folder : allowed)
-                inside = inside || path.string().starts_with(folder.string());
-            if (inside) {
-                it.disable_recursion_pending();
-                continue;
-            }
-            if (infoOf(path).owner == uid && infoOf(path).exists)
-                stray.push_back(path.string());
-        }
-    }
+    for (const fs::path& root : roots)
+        collectStray(uid, root, allowed, stray);
+    std::sort(stray.begin(), stray.end());
+    stray.erase(std::unique(stray.begin(), stray.end()), stray.end());
     return stray;
 }
 

@@ -10,7 +10,8 @@
 //   status: <panel 0>|<panel 1>
 //   shown: <first line of the text the view shows>
 //
-// Usage: window_probe --folder DIR --settings FILE|user [--data DIR] ACTION...
+// Usage: window_probe --folder DIR --settings FILE|user [--data DIR] [--open FILE] ACTION...
+// (--open: the file picked when the open dialog is shown; else it is cancelled)
 // ("user": the user's own settings file; the login file is the user's too)
 //   search WORD     the Search command on WORD, then waits for the view
 //   save FILE       File > Save As, the dialog answered with FILE
@@ -24,6 +25,7 @@
 //   close           closes the window (its placement is stored)
 
 #include "engine/engine_environment.h"
+#include "lookup/database.h"
 #include "lookup/error.h"
 #include "platform/login_settings.h"
 #include "shell/main/frm_main.h"
@@ -69,10 +71,13 @@ public:
     void showMessage(const std::string& text) override { say("event: message: " + text); }
     void showInformation(const std::string& text) override { say("event: information: " + text); }
     void showError(const std::string& text) override { say("event: error: " + text); }
-    bool executeOpen(FileDialogSettings&) override
+    bool executeOpen(FileDialogSettings& dialog) override
     {
         say("event: open");
-        return false;
+        if (openAnswer.empty())
+            return false;
+        dialog.fileName = openAnswer;
+        return true;
     }
     bool executeSave(FileDialogSettings& dialog) override
     {
@@ -84,6 +89,7 @@ public:
         return true;
     }
     std::deque<std::string> saveAnswers;
+    std::string openAnswer;  // the file picked in the open dialog; none: cancelled
 };
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
@@ -152,6 +158,7 @@ public:
     }
 
     TfrmMain& window() { return *m_window; }
+    void destroyWindow() { m_window.reset(); }
 
 private:
     std::string shownFirstLine()
@@ -185,6 +192,7 @@ int main(int argc, char* argv[])
     std::vector<std::string> args(argv + 1, argv + argc);
     MainWindowEnvironment environment;
     QString settingsFile;
+    std::string openAnswer;
     std::size_t i = 0;
     for (; i + 1 < args.size() && args[i].starts_with("--"); i += 2) {
         if (args[i] == "--folder")
@@ -193,6 +201,8 @@ int main(int argc, char* argv[])
             settingsFile = QString::fromStdString(args[i + 1]);
         else if (args[i] == "--data")
             environment.dataFolder = args[i + 1];
+        else if (args[i] == "--open")
+            openAnswer = args[i + 1];
     }
     if (environment.programFolder.empty() || settingsFile.isEmpty()) {
         std::cerr << "usage: window_probe --folder DIR --settings FILE [--data DIR] ACTION...\n";
@@ -215,6 +225,7 @@ int main(int argc, char* argv[])
         environment.loginProblem = error.what();
     }
     auto dialogs = std::make_shared<PrintingDialogs>();
+    dialogs->openAnswer = openAnswer;
     environment.dialogs = dialogs;
 
     Probe probe(std::move(environment), dialogs);
@@ -249,5 +260,12 @@ int main(int argc, char* argv[])
         }
     }
     say("done");
+    // As the program does: the window goes first, and a process whose
+    // damaged dictionary was let go of ends without the engine's shutdown.
+    probe.destroyWindow();
+    if (connectionsAbandoned()) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     return 0;
 }

@@ -93,6 +93,8 @@ void AboutBoxTest::layoutIsTheClassicBox()
     QCOMPARE(box.programIcon()->geometry(), QRect(8, 8, 65, 57));
     QVERIFY(box.programIcon()->hasScaledContents());
     QVERIFY(!box.programIcon()->pixmap().isNull());
+    // Drawn at the size of its area: shown as it is, not stretched.
+    QCOMPARE(box.programIcon()->pixmap().deviceIndependentSize().toSize(), QSize(65, 57));
 
     const struct {
         QLabel* label;

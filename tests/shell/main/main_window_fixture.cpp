@@ -10,6 +10,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 
 #include <filesystem>
 
@@ -135,6 +138,40 @@ bool waitForPage(TfrmMain& window, const std::string& path, int timeoutMs)
     const QUrl expected = QUrl::fromLocalFile(QString::fromStdString(path));
     return QTest::qWaitFor([&] { return web->view()->url().adjusted(QUrl::RemoveQuery) == expected; },
                            timeoutMs);
+}
+
+std::string putClassSamplePage(ProgramFolder& folder)
+{
+    std::string page = "<HTML><HEAD><LINK REL=\"stylesheet\" TYPE=\"text/css\" HREF=\"SonorixFREE.css\">"
+                       "</HEAD><BODY><P><B><SPAN>time</SPAN></B></P><P>";
+    for (const char* name : {"verycommon", "common", "somewhatcommon", "notcommon", "notindictionary", "link"})
+        page += std::string("<SPAN ID=\"") + name + "\" CLASS=\"" + name + "\">" + name + "</SPAN>, ";
+    page += "</P></BODY></HTML>";
+    return folder.putFile("classes.html", page);
+}
+
+bool loadOwnPage(TfrmMain& window, const std::string& path)
+{
+    window.InternalNavigation = true;
+    window.Browser->navigate(path);
+    auto* web = dynamic_cast<WebResultView*>(window.Browser);
+    return waitForPage(window, path)
+           && QTest::qWaitFor([&] { return !web->view()->page()->isLoading(); }, 10000);
+}
+
+QString evaluateInPage(TfrmMain& window, const QString& script)
+{
+    auto* web = dynamic_cast<WebResultView*>(window.Browser);
+    QString result;
+    bool done = false;
+    web->view()->page()->runJavaScript(
+        script, QWebEngineScript::ApplicationWorld, [&](const QVariant& value) {
+            result = value.toString();
+            done = true;
+        });
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        return {};
+    return result;
 }
 
 std::optional<QString> storedValue(const ProgramFolder& folder, const QString& key)

@@ -109,6 +109,18 @@ void searchFor(TfrmMain& window, const QString& word);
 // Waits until the view has shown the page at `path`.
 bool waitForPage(TfrmMain& window, const std::string& path, int timeoutMs = 10000);
 
+// A page in `folder` showing a word in each of the six frequency classes
+// (elements with the ids "verycommon" ... "link"), under the style sheet.
+std::string putClassSamplePage(ProgramFolder& folder);
+
+// Loads the page at `path` as the program's own load and waits until it has
+// loaded; false when it did not.
+bool loadOwnPage(TfrmMain& window, const std::string& path);
+
+// The result of a script run on the view's page by the test (pages run no
+// script of their own); empty when it gives none within 10 s.
+QString evaluateInPage(TfrmMain& window, const QString& script);
+
 // A stored value as the settings file holds it (empty optional: absent).
 std::optional<QString> storedValue(const ProgramFolder& folder, const QString& key);
 void storeValue(const ProgramFolder& folder, const QString& key, const QString& value);

@@ -7,7 +7,9 @@
 
 #include "shell/main/web_result_view.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -55,6 +57,8 @@ class ResultViewTest : public QObject {
 private slots:
     void newPageOpensAtItsTop();
     void tabIntoTheViewKeepsThePageWhereItIs();
+    void zoomKeysScaleEveryPageForTheRun();
+    void frequencyClassesAreToldApart();
 };
 
 void ResultViewTest::newPageOpensAtItsTop()
@@ -95,6 +99,71 @@ void ResultViewTest::tabIntoTheViewKeepsThePageWhereItIs()
     QCOMPARE(scrollTop(w), 0.0);
     QTest::keyClick(page, Qt::Key_PageDown);
     QTRY_VERIFY(scrollTop(w) > 50);
+}
+
+void ResultViewTest::zoomKeysScaleEveryPageForTheRun()
+{
+    ReadyWindow ready;
+    TfrmMain& w = *ready.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    searchFor(w, QStringLiteral("time"));
+    QVERIFY(loadedPage(w));
+    const QString fontSize = QStringLiteral("getComputedStyle(document.body).fontSize");
+    // 10 points at the default size.
+    QCOMPARE(evaluateInPage(w, fontSize), QStringLiteral("13.328px"));
+    const struct {
+        QWidget* where;
+        QKeySequence key;
+        double zoom;
+    } steps[] = {{w.txtWordToFind, QKeySequence::ZoomIn, 1.1},
+                 {webView(w)->focusProxy(), QKeySequence(Qt::CTRL | Qt::Key_Equal), 1.25},
+                 {w.txtWordToFind, QKeySequence::ZoomOut, 1.1},
+                 {w.txtWordToFind, QKeySequence(Qt::CTRL | Qt::Key_0), 1.0},
+                 {w.txtWordToFind, QKeySequence::ZoomOut, 0.9}};
+    for (const auto& step : steps) {
+        step.where->setFocus();
+        QTest::keySequence(step.where, step.key);
+        QCOMPARE(w.Browser->zoomFactor(), step.zoom);
+        QTRY_COMPARE(webView(w)->zoomFactor(), step.zoom);
+    }
+    // Kept for the next pages, replays included.
+    for (int i = 0; i < 6; ++i)
+        QTest::keySequence(w.txtWordToFind, QKeySequence::ZoomIn);
+    QCOMPARE(w.Browser->zoomFactor(), 2.0);
+    searchFor(w, QStringLiteral("climb"));
+    QVERIFY(loadedPage(w));
+    w.btnBackClick();
+    QVERIFY(loadedPage(w));
+    QTest::qWait(300);
+    QCOMPARE(webView(w)->zoomFactor(), 2.0);
+    // The page itself is drawn at twice its size.
+    QCOMPARE(evaluateInPage(w, QStringLiteral("String(window.devicePixelRatio)")), QStringLiteral("2"));
+    // Never beyond the largest and the smallest level.
+    for (int i = 0; i < 20; ++i)
+        QTest::keySequence(w.txtWordToFind, QKeySequence::ZoomIn);
+    QCOMPARE(w.Browser->zoomFactor(), 3.0);
+    for (int i = 0; i < 20; ++i)
+        QTest::keySequence(w.txtWordToFind, QKeySequence::ZoomOut);
+    QCOMPARE(w.Browser->zoomFactor(), 0.5);
+}
+
+void ResultViewTest::frequencyClassesAreToldApart()
+{
+    ReadyWindow ready;
+    TfrmMain& w = *ready.window;
+    w.show();
+    QVERIFY(loadOwnPage(w, putClassSamplePage(ready.folder)));
+    QCOMPARE(evaluateInPage(w, QStringLiteral("getComputedStyle(document.body).backgroundColor")),
+             QStringLiteral("rgb(255, 255, 255)"));
+    const QString looks = evaluateInPage(w, QStringLiteral(R"(
+        ["verycommon", "common", "somewhatcommon", "notcommon", "notindictionary"].map(function (id) {
+            var s = getComputedStyle(document.getElementById(id));
+            return s.color + " " + s.fontWeight + " " + s.fontStyle;
+        }).join("|"))"));
+    const QStringList list = looks.split(QLatin1Char('|'));
+    QCOMPARE(list.size(), 5);
+    QCOMPARE(QSet<QString>(list.begin(), list.end()).size(), 5);
 }
 
 SONORIX_WINDOW_TEST_MAIN(ResultViewTest)

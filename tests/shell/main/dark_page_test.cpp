@@ -1,0 +1,85 @@
+// On a dark desktop the result page is dark too: the web engine follows the
+// desktop's colour scheme, the style sheet's dark variant applies, and the
+// frequency classes are still told apart.
+
+#include "tests/shell/main/main_window_fixture.h"
+#include "tests/shell/main/test_main.h"
+
+#include <QColor>
+#include <QPalette>
+#include <QSet>
+#include <QStyleFactory>
+
+using namespace sonorix;
+using namespace sonorix::testing;
+
+namespace {
+
+// "rgb(r, g, b)" as the page reports a colour.
+int lightnessOf(const QString& cssColour)
+{
+    const QStringList parts = QString(cssColour).remove(QStringLiteral("rgb(")).remove(u')').split(u',');
+    if (parts.size() != 3)
+        return -1;
+    return QColor(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()).lightness();
+}
+
+}  // namespace
+
+class DarkPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pageFollowsTheDarkDesktop();
+};
+
+void DarkPageTest::pageFollowsTheDarkDesktop()
+{
+    ReadyWindow ready;
+    TfrmMain& w = *ready.window;
+    w.show();
+    QVERIFY(loadOwnPage(w, putClassSamplePage(ready.folder)));
+    QCOMPARE(evaluateInPage(w, QStringLiteral("String(matchMedia('(prefers-color-scheme: dark)').matches)")),
+             QStringLiteral("true"));
+    const int background = lightnessOf(evaluateInPage(w, QStringLiteral("getComputedStyle(document.body).backgroundColor")));
+    const int text = lightnessOf(evaluateInPage(w, QStringLiteral("getComputedStyle(document.body).color")));
+    QVERIFY2(background >= 0 && background < 60, qPrintable(QString::number(background)));
+    QVERIFY2(text > 180, qPrintable(QString::number(text)));
+
+    const QString looks = evaluateInPage(w, QStringLiteral(R"(
+        ["verycommon", "common", "somewhatcommon", "notcommon", "notindictionary"].map(function (id) {
+            var s = getComputedStyle(document.getElementById(id));
+            return s.color + " " + s.fontWeight + " " + s.fontStyle;
+        }).join("|"))"));
+    const QStringList list = looks.split(u'|');
+    QCOMPARE(list.size(), 5);
+    QCOMPARE(QSet<QString>(list.begin(), list.end()).size(), 5);
+    // Every word stays readable on the dark ground.
+    for (const QString& look : list)
+        QVERIFY2(lightnessOf(look.section(u')', 0, 0) + u')') > 100, qPrintable(look));
+}
+
+int main(int argc, char* argv[])
+{
+    sonorix::prepareEngineEnvironment();
+    const auto screen = sonorix::testing::useTestScreen();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    if (!screen.empty())
+        std::filesystem::remove(screen);
+    QApplication::setQuitOnLastWindowClosed(false);
+    // A dark desktop: light text on a dark window.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xe8));
+    QApplication::setPalette(dark);
+    sonorix::prepareWebEngine();
+    DarkPageTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "dark_page_test.moc"

@@ -196,6 +196,7 @@ private:
     bool m_destroyed = false;
     bool m_damageReported = false;
     bool m_frameFitted = false;
+    bool m_restoreMaximized = false;
     std::optional<QSize> m_requestedOuterSize;
 };
 

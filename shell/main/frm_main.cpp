@@ -42,6 +42,12 @@ bool TfrmMain::event(QEvent* event)
     case QEvent::Resize:
     case QEvent::Show:
         fitFrameOnce();
+        if (isVisible())
+            m_placement->update(currentFormPosition());
+        break;
+    case QEvent::WindowStateChange:
+        if (isVisible())
+            m_placement->update(currentFormPosition());
         break;
     default:
         break;

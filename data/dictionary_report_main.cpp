@@ -16,6 +16,7 @@
 
 #include "data/dictionary_rows.h"
 #include "data/dictionary_sources.h"
+#include "data/final_stress.h"
 #include "lookup/rhyme_form.h"
 #include "data/word_pronouncer.h"
 #include "lookup/text8.h"
@@ -114,9 +115,16 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
             words.push_back(word);
     std::sort(words.begin(), words.end());
     for (const std::string& word : words) {
-        const std::vector<std::string>& own = known.pronunciations.at(word);
+        // Both sides as the builder stores them.
+        const auto settled = [&](std::vector<std::string> pronunciations) {
+            for (std::string& p : pronunciations)
+                p = settleFinalStress(word, p, known);
+            return pronunciations;
+        };
+        const std::vector<std::string> own = settled(known.pronunciations.at(word));
         const std::set<std::string> expected = rhymingParts(own, ReducedVowels::Merged);
-        const Derivation derived = derivePronunciations(word, known, word);
+        Derivation derived = derivePronunciations(word, known, word);
+        derived.pronunciations = settled(std::move(derived.pronunciations));
         const bool derivable = !derived.pronunciations.empty();
         if (derivable) {
             const bool right = allAmong(derived.pronunciations, expected, ReducedVowels::Merged);
@@ -134,14 +142,14 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
         }
         if (word.find_first_not_of("abcdefghijklmnopqrstuvwxyz'-") != std::string::npos)
             continue;
-        const std::vector<std::string> guessed = guessPronunciations(word, GuessFrom::RulesOnly);
+        const std::vector<std::string> guessed = settled(guessPronunciations(word, GuessFrom::RulesOnly));
         const bool guessedRight = allAmong(guessed, expected, ReducedVowels::Merged);
         rules.add(guessedRight);
         if (!guessedRight && !guessed.empty())
             rulesStressOnly.add(sameSoundsOtherStress(guessed.front(), own));
         if (!derivable)
             rulesWhereNoMorphology.add(guessedRight);
-        lexiconThenRules.add(allAmong(guessPronunciations(word), expected, ReducedVowels::Merged));
+        lexiconThenRules.add(allAmong(settled(guessPronunciations(word)), expected, ReducedVowels::Merged));
     }
     std::cout << "Held out (" << title << "), the rhyming part right:\n"
               << "  word formation, every pronunciation made: " << morphology.text() << '\n'

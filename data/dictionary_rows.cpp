@@ -1,5 +1,6 @@
 #include "data/dictionary_rows.h"
 
+#include "data/final_stress.h"
 #include "data/phonemes.h"
 #include "lookup/rhyme_form.h"
 #include "lookup/rhyme_key.h"
@@ -13,12 +14,13 @@ namespace sonorix {
 
 namespace {
 
-RhymeRow rhymeRow(std::string word, std::string_view phonemes, const DictionarySources& sources)
+RhymeRow rhymeRow(std::string word, std::string_view phonemes, const DictionarySources& sources,
+                  const KnownWords& known)
 {
     RhymeRow row;
     row.wordl = lowerAscii(word);
     row.word = std::move(word);
-    row.reversePhonemes = reverseSymbolOrder(storedRhymeForm(phonemes));
+    row.reversePhonemes = reverseSymbolOrder(storedRhymeForm(settleFinalStress(row.wordl, phonemes, known)));
     row.syllableCount = countSyllables(phonemes);
     const auto frequency = sources.frequencyClasses.find(row.wordl);
     row.frequency = frequency == sources.frequencyClasses.end() ? 10 : frequency->second;
@@ -31,13 +33,13 @@ DictionaryRows makeDictionaryRows(const DictionarySources& sources)
 {
     DictionaryRows rows;
     rows.rhymes.reserve(sources.pronunciations.size() + sources.listedWords.size());
+    const KnownWords known = knownWordsOf(sources);
     std::unordered_set<std::string> rhymableWords;
     for (const Pronunciation& p : sources.pronunciations) {
-        rows.rhymes.push_back(rhymeRow(p.word, p.phonemes, sources));
+        rows.rhymes.push_back(rhymeRow(p.word, p.phonemes, sources, known));
         rhymableWords.insert(rows.rhymes.back().wordl);
     }
 
-    const KnownWords known = knownWordsOf(sources);
     for (const std::string& word : sources.listedWords) {
         if (rhymableWords.contains(word))
             continue;
@@ -51,7 +53,7 @@ DictionaryRows makeDictionaryRows(const DictionarySources& sources)
         }
         ++(made.by == PronouncedBy::Morphology ? rows.derivedWords : rows.guessedWords);
         for (const std::string& phonemes : made.pronunciations)
-            rows.rhymes.push_back(rhymeRow(word, phonemes, sources));
+            rows.rhymes.push_back(rhymeRow(word, phonemes, sources, known));
         rhymableWords.insert(word);
     }
 

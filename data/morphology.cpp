@@ -1,6 +1,8 @@
 #include "data/morphology.h"
 
 #include "data/spelling_variants.h"
+#include "data/word_endings.h"
+#include "lookup/rhyme_form.h"
 
 #include <algorithm>
 #include <array>
@@ -12,224 +14,6 @@ namespace sonorix {
 namespace {
 
 using Symbols = std::vector<std::string>;
-
-Symbols symbolsOf(std::string_view phonemes)
-{
-    Symbols symbols;
-    while (!phonemes.empty()) {
-        const std::size_t blank = phonemes.find(' ');
-        symbols.emplace_back(phonemes.substr(0, blank));
-        if (blank == std::string_view::npos)
-            break;
-        phonemes.remove_prefix(blank + 1);
-    }
-    return symbols;
-}
-
-std::string joined(const Symbols& symbols)
-{
-    std::string text;
-    for (const std::string& symbol : symbols) {
-        if (!text.empty())
-            text += ' ';
-        text += symbol;
-    }
-    return text;
-}
-
-bool isOneOf(std::string_view symbol, std::initializer_list<std::string_view> set)
-{
-    return std::find(set.begin(), set.end(), symbol) != set.end();
-}
-
-bool isVowelLetter(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
-
-enum class Ending { S, Ves, Ed, Ing, Er, Est, Ly, Ally, Ness, Ful, Less, Ment, Able, Ish };
-
-struct Suffix {
-    std::string_view spelling;
-    Ending ending;
-};
-
-// Tried in this order; the first that finds a stem wins.
-constexpr std::array kSuffixes = {
-    Suffix{"'s", Ending::S},     Suffix{"ves", Ending::Ves},   Suffix{"s", Ending::S},
-    Suffix{"es", Ending::S},     Suffix{"ed", Ending::Ed},     Suffix{"ing", Ending::Ing},
-    Suffix{"er", Ending::Er},    Suffix{"est", Ending::Est},   Suffix{"ally", Ending::Ally},
-    Suffix{"ly", Ending::Ly},    Suffix{"ness", Ending::Ness}, Suffix{"ful", Ending::Ful},
-    Suffix{"less", Ending::Less}, Suffix{"ment", Ending::Ment}, Suffix{"able", Ending::Able},
-    Suffix{"ish", Ending::Ish},
-};
-
-bool startsWithVowel(Ending ending)
-{
-    switch (ending) {
-    case Ending::Ed:
-    case Ending::Ing:
-    case Ending::Er:
-    case Ending::Est:
-    case Ending::Able:
-    case Ending::Ish: return true;
-    default: return false;
-    }
-}
-
-// A single vowel letter before a final consonant ("rip", "stal", "us"): with a
-// vowel ending, such a stem would have doubled its consonant, so "riper"
-// comes from "ripe" rather than "rip".
-bool endsConsonantVowelConsonant(std::string_view base)
-{
-    const std::size_t n = base.size();
-    return n >= 2 && (n == 2 || !isVowelLetter(base[n - 3])) && isVowelLetter(base[n - 2])
-        && !isVowelLetter(base[n - 1]) && base[n - 1] != 'w' && base[n - 1] != 'x' && base[n - 1] != 'y';
-}
-
-// The spellings the stem may have had before `suffix` was added to it,
-// most likely first; `base` is the word without the suffix.
-std::vector<std::string> stemSpellings(std::string_view base, const Suffix& suffix)
-{
-    std::vector<std::string> stems;
-    const std::string b(base);
-    const std::size_t n = b.size();
-    if (n < 2)
-        return stems;
-    const bool endsInI = b.back() == 'i';
-    switch (suffix.ending) {
-    case Ending::S:
-        if (suffix.spelling == "es" && endsInI)
-            stems.push_back(b.substr(0, n - 1) + "y");  // cities
-        else if (b.back() != '\'' && (suffix.spelling != "s" || b.back() != 's'))
-            stems.push_back(b);  // not "-s" after s: dismiss, actress
-        return stems;
-    case Ending::Ves:
-        stems.push_back(b + "f");   // wolves
-        stems.push_back(b + "fe");  // knives
-        return stems;
-    case Ending::Ally:
-        if (b.ends_with("ic"))
-            stems.push_back(b);  // basically
-        return stems;
-    default: break;
-    }
-    if (startsWithVowel(suffix.ending)) {
-        if (endsConsonantVowelConsonant(b)) {
-            stems.push_back(b + "e");
-            stems.push_back(b);
-        } else {
-            stems.push_back(b);
-            stems.push_back(b + "e");  // baking, baked
-        }
-        if (n >= 3 && b[n - 1] == b[n - 2] && !isVowelLetter(b[n - 1]))
-            stems.push_back(b.substr(0, n - 1));  // stopping
-        if (b.ends_with("ck"))
-            stems.push_back(b.substr(0, n - 1));  // panicking
-        if (endsInI && suffix.ending != Ending::Ing)
-            stems.push_back(b.substr(0, n - 1) + "y");  // carried, happier
-        if (suffix.ending == Ending::Ing && b.back() == 'y')
-            stems.push_back(b.substr(0, n - 1) + "ie");  // dying
-        return stems;
-    }
-    stems.push_back(b);
-    if (endsInI)
-        stems.push_back(b.substr(0, n - 1) + "y");  // happily, happiness
-    if (suffix.ending == Ending::Ly) {
-        stems.push_back(b + "le");  // simply
-        if (b.back() == 'l')
-            stems.push_back(b + "l");  // fully
-    }
-    return stems;
-}
-
-// "-le" sounds AH0 L, and loses its vowel before an ending that begins
-// with one: tangle T AE1 NG G AH0 L, tangling T AE1 NG G L IH0 NG.
-void dropSyllabicL(Symbols& symbols, std::string_view stem)
-{
-    const std::size_t n = symbols.size();
-    if (stem.ends_with("le") && n >= 3 && symbols[n - 1] == "L" && symbols[n - 2] == "AH0")
-        symbols.erase(symbols.end() - 2);
-}
-
-void appendSymbols(Symbols& symbols, std::initializer_list<std::string_view> added)
-{
-    for (std::string_view symbol : added)
-        symbols.emplace_back(symbol);
-}
-
-// The stem's pronunciation with the ending's sound added.
-Symbols withEnding(Symbols symbols, Ending ending, std::string_view stem)
-{
-    if (symbols.empty())
-        return symbols;
-    const bool stemEndsInY = stem.ends_with('y') && symbols.back() == "IY0";
-    switch (ending) {
-    case Ending::Ves:
-        if (symbols.back() == "F")
-            symbols.back() = "V";
-        [[fallthrough]];
-    case Ending::S: {
-        const std::string& last = symbols.back();
-        if (isOneOf(last, {"S", "Z", "SH", "ZH", "CH", "JH"}))
-            appendSymbols(symbols, {"AH0", "Z"});
-        else if (isOneOf(last, {"P", "T", "K", "F", "TH"}))
-            appendSymbols(symbols, {"S"});
-        else
-            appendSymbols(symbols, {"Z"});
-        break;
-    }
-    case Ending::Ed: {
-        const std::string& last = symbols.back();
-        if (isOneOf(last, {"T", "D"}))
-            appendSymbols(symbols, {"AH0", "D"});
-        else if (isOneOf(last, {"P", "K", "F", "TH", "S", "SH", "CH"}))
-            appendSymbols(symbols, {"T"});
-        else
-            appendSymbols(symbols, {"D"});
-        break;
-    }
-    case Ending::Ing:
-        dropSyllabicL(symbols, stem);
-        appendSymbols(symbols, {"IH0", "NG"});
-        break;
-    case Ending::Er:
-        dropSyllabicL(symbols, stem);
-        appendSymbols(symbols, {"ER0"});
-        break;
-    case Ending::Est:
-        dropSyllabicL(symbols, stem);
-        appendSymbols(symbols, {"AH0", "S", "T"});
-        break;
-    case Ending::Ly:
-        if (stem.ends_with("le") && symbols.size() >= 3 && symbols.back() == "L"
-            && symbols[symbols.size() - 2] == "AH0") {
-            symbols.erase(symbols.end() - 2, symbols.end());  // simple, simply
-            appendSymbols(symbols, {"L", "IY0"});
-        } else if (stemEndsInY) {
-            symbols.back() = "AH0";  // happy, happily
-            appendSymbols(symbols, {"L", "IY0"});
-        } else if (symbols.back() == "L") {
-            appendSymbols(symbols, {"IY0"});  // full, fully; fatal, fatally
-        } else {
-            appendSymbols(symbols, {"L", "IY0"});
-        }
-        break;
-    case Ending::Ally: appendSymbols(symbols, {"L", "IY0"}); break;
-    case Ending::Ness: appendSymbols(symbols, {"N", "AH0", "S"}); break;
-    case Ending::Ful:
-        if (stemEndsInY)
-            symbols.back() = "AH0";  // beauty, beautiful
-        appendSymbols(symbols, {"F", "AH0", "L"});
-        break;
-    case Ending::Less: appendSymbols(symbols, {"L", "AH0", "S"}); break;
-    case Ending::Ment:
-        if (stemEndsInY)
-            symbols.back() = "AH0";  // merry, merriment
-        appendSymbols(symbols, {"M", "AH0", "N", "T"});
-        break;
-    case Ending::Able: appendSymbols(symbols, {"AH0", "B", "AH0", "L"}); break;
-    case Ending::Ish: appendSymbols(symbols, {"IH0", "SH"}); break;
-    }
-    return symbols;
-}
 
 struct Prefix {
     std::string_view spelling;
@@ -305,7 +89,7 @@ private:
     // a stem made by a further step counts as rarer than every known word.
     std::vector<std::string> byEnding(const std::string& word, int depth, std::string* how) const
     {
-        for (const Suffix& suffix : kSuffixes) {
+        for (const Suffix& suffix : suffixes()) {
             if (word.size() <= suffix.spelling.size() + 1 || !word.ends_with(suffix.spelling))
                 continue;
             const std::string_view base = std::string_view(word).substr(0, word.size() - suffix.spelling.size());
@@ -338,7 +122,7 @@ private:
                 continue;
             std::vector<std::string> result;
             for (const std::string& pronunciation : bestPronunciations)
-                addUnique(result, joined(withEnding(symbolsOf(pronunciation), suffix.ending, bestStem)));
+                addUnique(result, withEnding(pronunciation, suffix.ending, bestStem));
             if (how)
                 *how = "-" + std::string(suffix.spelling) + " from " + bestStem;
             return result;
@@ -444,7 +228,7 @@ private:
         std::vector<std::string> result;
         for (const std::string& head : *find(first))
             for (const std::string& tail : bestSecond)
-                addUnique(result, head + " " + joined(asSecondPart(symbolsOf(tail))));
+                addUnique(result, head + " " + joinedSymbols(asSecondPart(phonemeSymbols(tail))));
         if (how)
             *how = "compound of " + first + " and " + word.substr(*best);
         return result;

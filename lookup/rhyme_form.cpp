@@ -6,19 +6,6 @@ namespace sonorix {
 
 namespace {
 
-std::vector<std::string> symbolsOf(std::string_view phonemes)
-{
-    std::vector<std::string> symbols;
-    while (!phonemes.empty()) {
-        const std::size_t blank = phonemes.find(' ');
-        symbols.emplace_back(phonemes.substr(0, blank));
-        if (blank == std::string_view::npos)
-            break;
-        phonemes.remove_prefix(blank + 1);
-    }
-    return symbols;
-}
-
 bool isStressed(const std::string& symbol)
 {
     return !symbol.empty() && (symbol.back() == '1' || symbol.back() == '2');
@@ -43,31 +30,50 @@ std::size_t normalise(std::vector<std::string>& symbols, ReducedVowels reduced)
     return last;
 }
 
-std::string joined(const std::vector<std::string>& symbols, std::size_t from)
+// The symbols from `from` on, joined.
+std::string joinedFrom(const std::vector<std::string>& symbols, std::size_t from)
 {
-    std::string text;
-    for (std::size_t i = from; i < symbols.size(); ++i) {
-        if (i > from)
-            text += ' ';
-        text += symbols[i];
-    }
-    return text;
+    return joinedSymbols(std::vector<std::string>(symbols.begin() + static_cast<std::ptrdiff_t>(from), symbols.end()));
 }
 
 }  // namespace
 
+std::vector<std::string> phonemeSymbols(std::string_view phonemes)
+{
+    std::vector<std::string> symbols;
+    while (!phonemes.empty()) {
+        const std::size_t blank = phonemes.find(' ');
+        symbols.emplace_back(phonemes.substr(0, blank));
+        if (blank == std::string_view::npos)
+            break;
+        phonemes.remove_prefix(blank + 1);
+    }
+    return symbols;
+}
+
+std::string joinedSymbols(const std::vector<std::string>& symbols)
+{
+    std::string text;
+    for (const std::string& symbol : symbols) {
+        if (!text.empty())
+            text += ' ';
+        text += symbol;
+    }
+    return text;
+}
+
 std::string storedRhymeForm(std::string_view phonemes, ReducedVowels reduced)
 {
-    std::vector<std::string> symbols = symbolsOf(phonemes);
+    std::vector<std::string> symbols = phonemeSymbols(phonemes);
     normalise(symbols, reduced);
-    return joined(symbols, 0);
+    return joinedSymbols(symbols);
 }
 
 std::string rhymingPart(std::string_view phonemes, ReducedVowels reduced)
 {
-    std::vector<std::string> symbols = symbolsOf(phonemes);
+    std::vector<std::string> symbols = phonemeSymbols(phonemes);
     const std::size_t last = normalise(symbols, reduced);
-    return joined(symbols, last == symbols.size() ? 0 : last);
+    return joinedFrom(symbols, last == symbols.size() ? 0 : last);
 }
 
 }  // namespace sonorix

@@ -18,6 +18,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sonorix {
 
@@ -32,5 +33,9 @@ std::string storedRhymeForm(std::string_view phonemes, ReducedVowels reduced = R
 // vowel to its end ("T AY2 M" gives "AY1 M"); the whole stored form when
 // no vowel is stressed.
 std::string rhymingPart(std::string_view phonemes, ReducedVowels reduced = ReducedVowels::Merged);
+
+// The symbols of a pronunciation split at its blanks, and joined again.
+std::vector<std::string> phonemeSymbols(std::string_view phonemes);
+std::string joinedSymbols(const std::vector<std::string>& symbols);
 
 }  // namespace sonorix

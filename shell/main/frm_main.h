@@ -202,6 +202,7 @@ private:
     bool m_damageReported = false;
     std::shared_ptr<PlacementSnapshot> m_placement = std::make_shared<PlacementSnapshot>();
     bool m_frameFitted = false;
+    bool m_restoreMaximized = false;
     std::optional<QSize> m_requestedOuterSize;
 };
 

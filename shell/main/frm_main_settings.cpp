@@ -52,6 +52,7 @@ void TfrmMain::LoadFormPosition()
 {
     if (SettingsStore->readFlag(kFormState, kFormMaximized, false)) {
         setWindowState(windowState() | Qt::WindowMaximized);
+        m_restoreMaximized = true;
         return;
     }
     const std::int32_t width = SettingsStore->readInteger(kFormState, kWidth, kNotStored);

@@ -4,11 +4,14 @@
 
 #include "engine/engine_environment.h"
 #include "lookup/database.h"
+#include "platform/program_files.h"
+#include "platform/program_folder.h"
 #include "shell/about/about_box.h"
 #include "shell/main/application_title.h"
 #include "shell/main/frm_main.h"
 #include "shell/main/qt_user_dialogs.h"
 #include "shell/main/runtime_folder.h"
+#include "shell/main/start_warm_up.h"
 #include "shell/main/termination_signals.h"
 #include "shell/main/web_engine_setup.h"
 #include "shell/splash/splash.h"
@@ -55,7 +58,12 @@ int main(int argc, char* argv[])
     // Before the first web view: the engine reads its switches once.
     sonorix::prepareWebEngine();
 
-    sonorix::showSplashAndWait();
+    // Both engines start while the splash shows, once it is on the screen.
+    std::unique_ptr<sonorix::StartWarmUp> warmUp;
+    sonorix::showSplashAndWait([&warmUp] {
+        warmUp = std::make_unique<sonorix::StartWarmUp>(
+            sonorix::defaultDictionaryPath(), sonorix::programFolder() + sonorix::kNoResultPageFileName);
+    });
 
     sonorix::MainWindowEnvironment environment = sonorix::defaultEnvironment();
     environment.help = bindHtmlHelp();
@@ -69,6 +77,7 @@ int main(int argc, char* argv[])
     sonorix::closeOnTerminationSignals(*frmMain);
     frmMain->show();
     frmMain->activateWindow();
+    warmUp.reset();
     const int result = QApplication::exec();
     sonorix::endAtOnceOnTerminationSignals();
     // The main window goes first (FormDestroy), then the help binding.

@@ -34,6 +34,37 @@ protected:
     }
 };
 
+// Runs a task once, after the first paint of the window it watches (of any
+// of its widgets: the panel and the picture cover the window itself). The
+// task is queued from the paint, so it runs once the picture is on the
+// screen.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* window, std::function<void()> task)
+        : QObject(window), m_window(window), m_task(std::move(task))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !m_task)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != m_window)
+            return false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        QTimer::singleShot(0, std::move(m_task));
+        m_task = nullptr;
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    std::function<void()> m_task;
+};
+
 }  // namespace
 
 TfrmSplash::TfrmSplash(QWidget* parent)
@@ -97,9 +128,12 @@ void showSplashAndWait(TfrmSplash* splash)
     delete alive.data();
 }
 
-void showSplashAndWait()
+void showSplashAndWait(const std::function<void()>& whileShown)
 {
-    showSplashAndWait(new TfrmSplash);
+    auto* splash = new TfrmSplash;
+    if (whileShown)
+        new AfterFirstPaint(splash, whileShown);
+    showSplashAndWait(splash);
 }
 
 }  // namespace sonorix

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QTimer;
 
@@ -44,6 +46,8 @@ private:
 void showSplashAndWait(TfrmSplash* splash);
 
 // The start-up wait: a new splash, shown until its timer closes it.
-void showSplashAndWait();
+// `whileShown`, when given, runs once during the wait, as soon as the splash
+// has been painted on the screen.
+void showSplashAndWait(const std::function<void()>& whileShown = {});
 
 }  // namespace sonorix

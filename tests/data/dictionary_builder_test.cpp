@@ -85,9 +85,10 @@ TEST_F(BuiltFixture, WritesOneRhymesRowPerPronunciation)
         {"o'clock", "o'clock", "K AA1 L K AH0", "2", "8"},
         {"rhyme", "rhyme", "M AY1 R", "1", "10"},
         {"time", "time", "M AY1 T", "1", "4"},
-        // Stored for rhyming: the last stressed vowel as 1, IH0 after it as AH0.
-        {"tomato", "tomato", "OW1 T AA1 M AH0 T", "3", "9"},
-        {"tomato", "tomato", "OW1 T EY1 M AH0 T", "3", "9"},
+        // Stored for rhyming: the last stressed vowel as 1, IH0 after it as
+        // AH0; a final OW2 after the primary stress is no rhyme vowel.
+        {"tomato", "tomato", "OW0 T AA1 M AH0 T", "3", "9"},
+        {"tomato", "tomato", "OW0 T EY1 M AH0 T", "3", "9"},
         {"Zurich", "zurich", "K AH0 R UH1 Z", "2", "6"},  // frequency found in any letter case
     };
     EXPECT_EQ(rows, expected);

@@ -1,9 +1,12 @@
 // Word formation on a small dictionary.
 
+#include "data/final_stress.h"
 #include "data/morphology.h"
 #include "data/spelling_variants.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace sonorix {
 namespace {
@@ -87,6 +90,26 @@ TEST(Morphology, AnIgnoredWordIsNotUsed)
     EXPECT_TRUE(derivePronunciations("cats", known, "cat").pronunciations.empty());
     const Derivation derived = derivePronunciations("baking", known);
     EXPECT_EQ(derived.how, "-ing from bake");
+}
+
+TEST(FinalStress, AFinalSecondaryOwOrIyRhymesOnlyInACompound)
+{
+    KnownWords known;
+    known.pronunciations = {{"rain", {"R EY1 N"}}, {"bow", {"B OW1", "B AW1"}}, {"row", {"R OW1"}},
+                            {"honey", {"HH AH1 N IY0"}}, {"bee", {"B IY1"}}};
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"tomorrow", "T AH0 M AA1 R OW2", "T AH0 M AA1 R OW0"},  // "tomor" is no word
+        {"borrow", "B AA1 R OW2", "B AA1 R OW0"},
+        {"rainbow", "R EY1 N B OW2", "R EY1 N B OW2"},
+        {"honeybee", "HH AH1 N IY0 B IY2", "HH AH1 N IY0 B IY2"},
+        {"catchy", "K AE1 CH IY2", "K AE1 CH IY0"},
+        {"anyway", "EH1 N IY0 W EY2", "EH1 N IY0 W EY2"},          // other vowels keep their stress
+        {"overtime", "OW1 V ER0 T AY2 M", "OW1 V ER0 T AY2 M"},
+        {"undergo", "AH2 N D ER0 G OW1", "AH2 N D ER0 G OW1"},       // primary: the rhyme
+        {"tableau", "T AE0 B L OW2", "T AE0 B L OW2"},               // no primary before it
+    };
+    for (const auto& [word, phonemes, expected] : cases)
+        EXPECT_EQ(settleFinalStress(word, phonemes, known), expected) << word;
 }
 
 TEST(SpellingVariants, RewriteBritishSpellingsOnlyWhereTheyAre)

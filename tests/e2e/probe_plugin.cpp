@@ -5,6 +5,7 @@
 // a user would see to the file named by SONORIX_E2E_LOG, one line each,
 // with the milliseconds since it was loaded:
 //   <ms> shown|hidden <class> <x> <y> <width> <height>    a window
+//   <ms> painted <class>                                  a window's first paint
 //   <ms> window <x> <y> <width> <height>                  the main window moved
 //   <ms> widget <name> <x> <y> <width> <height>           a control, on the screen
 //   <ms> status <panel> <text>                            a status panel's text
@@ -49,6 +50,14 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
         const auto type = event->type();
+        if (type == QEvent::Paint) {
+            auto* widget = qobject_cast<QWidget*>(object);
+            QWidget* window = widget ? widget->window() : nullptr;
+            if (window && !m_painted.contains(window)) {
+                m_painted.append(window);
+                write(QStringLiteral("painted ") + QString::fromLatin1(window->metaObject()->className()));
+            }
+        }
         if (type == QEvent::Show || type == QEvent::Hide) {
             auto* widget = qobject_cast<QWidget*>(object);
             if (widget && widget->isWindow()) {
@@ -121,6 +130,7 @@ private:
     QElapsedTimer m_clock;
     QMap<QString, QString> m_seen;
     QList<QPointer<QWebEngineView>> m_views;
+    QList<QPointer<QWidget>> m_painted;
 };
 
 class ProbePlugin : public QGenericPlugin {

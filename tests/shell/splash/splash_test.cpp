@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -141,11 +142,22 @@ void SplashTest::waitReturnsOnceTheTimerHasClosedTheSplash()
 
 void SplashTest::startUpWaitTakesTheTimersTwoSeconds()
 {
+    // The work given to the wait runs once, with the splash on the screen,
+    // and a slow one does not lengthen the wait.
+    int runs = 0;
+    bool splashShown = false;
     QElapsedTimer clock;
     clock.start();
-    sonorix::showSplashAndWait();
+    sonorix::showSplashAndWait([&] {
+        ++runs;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            splashShown = splashShown || (qobject_cast<TfrmSplash*>(window) && window->isVisible());
+        QThread::msleep(300);
+    });
     // A coarse timer may fire up to 5% early, never later than it is let.
-    QVERIFY2(clock.elapsed() >= 1900, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() >= 1900 && clock.elapsed() < 2900, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(runs, 1);
+    QVERIFY(splashShown);
     QCOMPARE(liveSplashes(), 0);
 }
 

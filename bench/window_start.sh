@@ -1,0 +1,105 @@
+#!/bin/bash
+# The window's start as a user meets it, several times: the real program on
+# a private X server, timed by the end-to-end probe plug-in (milliseconds
+# since Qt loaded it). For each start: when the splash closed, when the main
+# window first painted, the gap between them, and after ten searches typed
+# into the word box the memory of the program with its page renderer's
+# processes (PSS, from /proc/<pid>/smaps_rollup). Also what the program
+# wrote to standard error. Prints each start and the medians.
+#
+# Usage: bench/window_start.sh PROGRAM_FOLDER PROBE_PLUGIN_FOLDER [STARTS]
+#   e.g. bench/window_start.sh build/release/sonorix build/release/tests/e2e/plugins 5
+set -euo pipefail
+BUILT=$(cd "$1" && pwd)
+PROBE=$(cd "$2" && pwd)
+STARTS=${3:-5}
+WORK=$(mktemp -d /tmp/sonorix-window-start-XXXXXX)
+APP=""
+XVFB=""
+cleanup() {
+    [ -n "$APP" ] && kill -9 "$APP" 2>/dev/null || true
+    [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null || true
+    [ -n "${SONORIX_KEEP:-}" ] || rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+PROG="$WORK/program"
+cp -r "$BUILT/." "$PROG"
+rm -f "$PROG"/SonorixFREE*.html "$PROG"/*.lock
+export HOME="$WORK/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset FIREBIRD FIREBIRD_LOCK
+
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB=$!
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$WORK/display")"
+export QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
+export QT_QPA_GENERIC_PLUGINS=sonorixprobe QT_PLUGIN_PATH="$PROBE"
+
+WORDS=(time love fire cat orange water night heart day light)
+
+# The value of the first log line matching the extended regex $1 (its ms).
+first_ms() { grep -E "^[0-9]+ $1" "$LOG" | head -n 1 | cut -d' ' -f1; }
+wait_for() {
+    for _ in $(seq 400); do
+        grep -qE "$1" "$LOG" && return 0
+        sleep 0.05
+    done
+    echo "not seen: $1" >&2
+    exit 1
+}
+tree_pss_kb() {
+    local pids="$1" all="$1" next
+    while [ -n "$pids" ]; do
+        next=$(for p in $pids; do pgrep -P "$p" || true; done)
+        all="$all $next"
+        pids=$next
+    done
+    local total=0
+    for p in $all; do
+        kb=$(awk '/^Pss:/ {print $2}' "/proc/$p/smaps_rollup" 2>/dev/null || echo 0)
+        total=$((total + ${kb:-0}))
+        [ -n "${SONORIX_PSS_DETAIL:-}" ] && echo "  pid $p $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null | cut -c1-60) ${kb} kB" >&2
+    done
+    echo "$total"
+}
+
+printf '%-6s %10s %12s %10s %12s %8s\n' start splash_end window_paint gap_ms pss_MB stderr
+gaps=() pss=()
+for run in $(seq "$STARTS"); do
+    LOG="$WORK/probe-$run.log"
+    : >"$LOG"
+    SONORIX_E2E_LOG="$LOG" "$PROG/sonorix" >"$WORK/out-$run.txt" 2>"$WORK/err-$run.txt" &
+    APP=$!
+    wait_for "painted sonorix::TfrmMain"
+    wait_for "widget txtWordToFind"
+    splash=$(first_ms "hidden sonorix::TfrmSplash")
+    painted=$(first_ms "painted sonorix::TfrmMain")
+    searched=()
+    read -r x y w h <<<"$(grep -E '^[0-9]+ widget txtWordToFind ' "$LOG" | tail -n 1 | cut -d' ' -f4-)"
+    for word in "${WORDS[@]}"; do
+        xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+        xdotool key ctrl+a
+        xdotool type --delay 20 "$word"
+        wait_for " word $word$"
+        xdotool key Return
+        wait_for "status 0 Rhyme search for \"$word\"$"
+        wait_for "loaded 1 .*SonorixFREE.html\\?$((${#searched[@]} + 1))$|status 1 0 words found"
+        searched+=("$word")
+    done
+    sleep 1
+    kb=$(tree_pss_kb "$APP")
+    kill "$APP" 2>/dev/null || true
+    wait "$APP" 2>/dev/null || true
+    APP=""
+    errors=$(grep -icvE "^$|sandbox|XDG_RUNTIME_DIR" "$WORK/err-$run.txt" || true)
+    gap=$((painted - splash))
+    gaps+=("$gap")
+    pss+=("$((kb / 1024))")
+    printf '%-6s %10s %12s %10s %12s %8s\n' "$run" "$splash" "$painted" "$gap" "$((kb / 1024))" "$errors"
+done
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+echo "median gap after the splash: $(median "${gaps[@]}") ms; median PSS after ten searches: $(median "${pss[@]}") MB"

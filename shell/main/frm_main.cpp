@@ -49,8 +49,6 @@ bool TfrmMain::event(QEvent* event)
     case QEvent::WindowStateChange:
         if (isVisible())
             m_placement->update(currentFormPosition());
-        break;
-    case QEvent::WindowStateChange:
         // The result view's first frame makes Qt recreate the native window,
         // which comes back restored: a window restored maximized is made so
         // again, once.

@@ -17,6 +17,7 @@
 #include "tools/pronunciation_guess.h"
 #include "tools/report_formats.h"
 #include "tools/rhyme_options.h"
+#include "tools/terminal_text.h"
 
 #include <iostream>
 #include <set>
@@ -138,6 +139,9 @@ int main(int argc, char** argv)
         if (!options.storeLoginUser.empty())
             return storeLogin(options.storeLoginUser);
 
+        if (!sonorix::isValidUtf8(options.word))
+            throw sonorix::Error("the word is not valid UTF-8 text (is the terminal set to another"
+                                 " character set?)");
         const auto input = sonorix::utf8ToCp1251(options.word);
         if (!input)
             throw sonorix::Error("the word holds a character the dictionary cannot hold");

@@ -14,6 +14,7 @@
 #include "platform/program_files.h"
 #include "platform/program_folder.h"
 #include "platform/user_folders.h"
+#include "tools/companion_end.h"
 #include "tools/pronunciation_guess.h"
 #include "tools/report_formats.h"
 #include "tools/rhyme_options.h"
@@ -118,7 +119,7 @@ void reportEngineFolder()
 
 }  // namespace
 
-int main(int argc, char** argv)
+static int run(int argc, char** argv)
 {
     sonorix::prepareEngineEnvironment();
     reportEngineFolder();
@@ -174,4 +175,10 @@ int main(int argc, char** argv)
         std::cerr << "sonorix-rhyme: " << message << "\n";
         return kFailure;
     }
+}
+
+int main(int argc, char** argv)
+{
+    sonorix::beginCompanion();
+    return sonorix::endCompanion(run(argc, argv));
 }

@@ -43,8 +43,12 @@ bool TfrmMain::event(QEvent* event)
     case QEvent::Resize:
     case QEvent::Show:
         fitFrameOnce();
+        if (isVisible())
+            m_placement->update(currentFormPosition());
         break;
     case QEvent::WindowStateChange:
+        if (isVisible())
+            m_placement->update(currentFormPosition());
         // The result view's first frame makes Qt recreate the native window,
         // which comes back restored: a window restored maximized is made so
         // again, once.

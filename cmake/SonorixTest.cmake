@@ -13,13 +13,28 @@
 #       [ARGS <argument>...]         on the test's command line
 #       [QT]                         a Qt program: meta-object compiler on,
 #                                    no display needed (offscreen)
-#       [WEBENGINE]                  QT, and the program makes WebEngine views:
-#                                    sandbox off (the suite may run as root),
-#                                    label `webengine`
+#       [WEBENGINE]                  QT, and the program (or a child it
+#                                    starts) runs WebEngine: sandbox off (the
+#                                    suite may run as root), label `webengine`
 #       [NO_TEST])                   build the program, add no CTest entry
 #
 # A test without QT or WEBENGINE is plain C++: the meta-object compiler
 # stays off for it.
+#
+# SONORIX_WEBENGINE_ENVIRONMENT is what every test that runs WebEngine (in
+# its own process or in a child) needs. Under the address sanitizer two
+# checks are off for them, and only for them: the new/delete size check,
+# because the web engine inside Qt WebEngine (not built with the sanitizer)
+# frees objects with a sized delete of another size at the first page; and
+# the leak check, because the web engine's threads and the graphics modules
+# unloaded at exit keep allocations the checker cannot name or suppress.
+# Memory errors and undefined behaviour are still caught in them; every
+# other test keeps both checks.
+set(SONORIX_WEBENGINE_ENVIRONMENT "QTWEBENGINE_DISABLE_SANDBOX=1")
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
+    list(APPEND SONORIX_WEBENGINE_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0")
+endif()
+
 function(sonorix_add_test name)
     cmake_parse_arguments(PARSE_ARGV 1 ARG "QT;WEBENGINE;NO_TEST" "TIMEOUT"
         "SOURCES;LIBRARIES;DEFINITIONS;DEPENDS;LABELS;RESOURCE_LOCK;ENVIRONMENT;ARGS")
@@ -41,7 +56,7 @@ function(sonorix_add_test name)
     set(labels ${ARG_LABELS})
     if(ARG_WEBENGINE)
         set(ARG_QT TRUE)
-        list(APPEND environment "QTWEBENGINE_DISABLE_SANDBOX=1")
+        list(APPEND environment ${SONORIX_WEBENGINE_ENVIRONMENT})
         list(APPEND labels webengine)
     endif()
     if(ARG_QT)

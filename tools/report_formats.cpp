@@ -1,6 +1,7 @@
 #include "tools/report_formats.h"
 
 #include "lookup/text8.h"
+#include "tools/terminal_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,9 +16,16 @@ std::string utf8(const std::string& bytes)
     return cp1251ToUtf8(bytes);
 }
 
+// For the text formats, read on a terminal: JSON escapes control
+// characters itself.
+std::string shown(const std::string& bytes)
+{
+    return withVisibleControls(cp1251ToUtf8(bytes));
+}
+
 std::string quoted(const std::string& bytes)
 {
-    return "\"" + utf8(bytes) + "\"";
+    return "\"" + shown(bytes) + "\"";
 }
 
 std::string_view nearRhymeHeading(NearRhymeKind kind)
@@ -38,7 +46,7 @@ void writeWrapped(std::ostream& out, const std::vector<std::string>& words)
 {
     std::string line = " ";
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string entry = " " + utf8(words[i]) + (i + 1 < words.size() ? "," : "");
+        const std::string entry = " " + shown(words[i]) + (i + 1 < words.size() ? "," : "");
         if (line.size() > 1 && line.size() + entry.size() > 78) {
             out << line << "\n";
             line = " ";
@@ -52,7 +60,7 @@ std::string joinedPronunciations(const RhymeReport& report)
 {
     std::string text;
     for (const auto& pronunciation : report.pronunciations)
-        text += (text.empty() ? "" : " or ") + utf8(pronunciation);
+        text += (text.empty() ? "" : " or ") + shown(pronunciation);
     return text;
 }
 
@@ -103,7 +111,7 @@ void writeTextReport(std::ostream& out, const RhymeReport& report)
     if (!report.idioms.empty()) {
         out << "\nIdioms, phrases and proverbs:\n";
         for (const auto& idiom : report.idioms)
-            out << "  " << utf8(idiom) << "\n";
+            out << "  " << shown(idiom) << "\n";
     }
 }
 
@@ -111,10 +119,10 @@ void writeWordsReport(std::ostream& out, const RhymeReport& report)
 {
     for (const auto& group : report.groups)
         for (const auto& w : group.words)
-            out << utf8(w.text) << "\n";
+            out << shown(w.text) << "\n";
     for (const auto& group : report.nearGroups)
         for (const auto& w : group.words)
-            out << utf8(w.word) << "\n";
+            out << shown(w.word) << "\n";
 }
 
 void writeJsonReport(std::ostream& out, const RhymeReport& report)

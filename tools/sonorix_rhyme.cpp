@@ -14,9 +14,11 @@
 #include "platform/program_files.h"
 #include "platform/program_folder.h"
 #include "platform/user_folders.h"
+#include "tools/companion_end.h"
 #include "tools/pronunciation_guess.h"
 #include "tools/report_formats.h"
 #include "tools/rhyme_options.h"
+#include "tools/terminal_text.h"
 
 #include <iostream>
 #include <set>
@@ -117,7 +119,7 @@ void reportEngineFolder()
 
 }  // namespace
 
-int main(int argc, char** argv)
+static int run(int argc, char** argv)
 {
     sonorix::prepareEngineEnvironment();
     reportEngineFolder();
@@ -138,6 +140,9 @@ int main(int argc, char** argv)
         if (!options.storeLoginUser.empty())
             return storeLogin(options.storeLoginUser);
 
+        if (!sonorix::isValidUtf8(options.word))
+            throw sonorix::Error("the word is not valid UTF-8 text (is the terminal set to another"
+                                 " character set?)");
         const auto input = sonorix::utf8ToCp1251(options.word);
         if (!input)
             throw sonorix::Error("the word holds a character the dictionary cannot hold");
@@ -170,4 +175,10 @@ int main(int argc, char** argv)
         std::cerr << "sonorix-rhyme: " << message << "\n";
         return kFailure;
     }
+}
+
+int main(int argc, char** argv)
+{
+    sonorix::beginCompanion();
+    return sonorix::endCompanion(run(argc, argv));
 }

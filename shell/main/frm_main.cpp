@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QTimer>
 
 namespace sonorix {
 
@@ -42,6 +43,19 @@ bool TfrmMain::event(QEvent* event)
     case QEvent::Resize:
     case QEvent::Show:
         fitFrameOnce();
+        if (isVisible())
+            m_placement->update(currentFormPosition());
+        break;
+    case QEvent::WindowStateChange:
+        if (isVisible())
+            m_placement->update(currentFormPosition());
+        // The result view's first frame makes Qt recreate the native window,
+        // which comes back restored: a window restored maximized is made so
+        // again, once.
+        if (m_restoreMaximized && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+            m_restoreMaximized = false;
+            QTimer::singleShot(0, this, [this] { setWindowState(windowState() | Qt::WindowMaximized); });
+        }
         break;
     default:
         break;

@@ -16,6 +16,7 @@
 
 #include "lookup/dictionary_session.h"
 #include "shell/main/history_item.h"
+#include "shell/main/placement_snapshot.h"
 #include "shell/main/main_window_environment.h"
 #include "shell/main/user_dialogs.h"
 
@@ -117,6 +118,9 @@ public:
     void ShowBusyCursor();
     void RestoreCursor();
 
+    // The placement as last seen, for storing from another thread.
+    std::shared_ptr<PlacementSnapshot> placementSnapshot() const { return m_placement; }
+
     // True while a search (or a replay) is running its lookup.
     bool isSearching() const { return m_searching; }
     const MainWindowEnvironment& environment() const { return m_environment; }
@@ -169,6 +173,7 @@ private:
 
     // Placement (frm_main_settings.cpp).
     QMargins frameMargins() const;
+    FormPosition currentFormPosition() const;
     void setOuterSize(int width, int height);
     void fitFrameOnce();
     void keepInsideWorkArea(QPoint topLeft, QSize outer);
@@ -195,7 +200,9 @@ private:
     bool m_searching = false;
     bool m_destroyed = false;
     bool m_damageReported = false;
+    std::shared_ptr<PlacementSnapshot> m_placement = std::make_shared<PlacementSnapshot>();
     bool m_frameFitted = false;
+    bool m_restoreMaximized = false;
     std::optional<QSize> m_requestedOuterSize;
 };
 

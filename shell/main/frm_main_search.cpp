@@ -80,9 +80,14 @@ void TfrmMain::Search(const std::string& SearchWord, const std::string& ExtraTex
                       std::int32_t ExtraValue2)
 {
     const QString text = QStringLiteral("Rhyme search for \"%1\"").arg(displayText(SearchWord));
-    sbStatus->setPanelText(0, text);
+    // Never so wide that the count beside it leaves the bar: a long word
+    // is shortened in the panel instead. (The bar is as wide as the window,
+    // which has its size before it is first shown.)
+    const int room = width() - sbStatus->textWidth(QStringLiteral("99999 words found."))
+                     - 4 * kSearchPanelPadding;
     sbStatus->setPanelWidth(0, std::max(kSearchPanelMinimum,
-                                        sbStatus->textWidth(text) + kSearchPanelPadding));
+                                        std::min(sbStatus->textWidth(text) + kSearchPanelPadding, room)));
+    sbStatus->setPanelText(0, text);
     sbStatus->setPanelText(1, {});
     if (!ReplayingHistory)
         AddHistoryItem(SearchWord, ExtraText1, ExtraText2, ExtraValue1, ExtraValue2);

@@ -52,6 +52,7 @@ void TfrmMain::LoadFormPosition()
 {
     if (SettingsStore->readFlag(kFormState, kFormMaximized, false)) {
         setWindowState(windowState() | Qt::WindowMaximized);
+        m_restoreMaximized = true;
         return;
     }
     const std::int32_t width = SettingsStore->readInteger(kFormState, kWidth, kNotStored);
@@ -88,19 +89,24 @@ void TfrmMain::SaveFormPosition()
 {
     if (!SettingsStore)
         return;
+    writeFormPosition(*SettingsStore, currentFormPosition());
+    m_placement->markStored();
+}
+
+FormPosition TfrmMain::currentFormPosition() const
+{
+    FormPosition position;
     // Minimized from maximized still counts as maximized.
-    if (windowState() & Qt::WindowMaximized) {
-        SettingsStore->writeFlag(kFormState, kFormMaximized, true);
-        return;
-    }
+    position.maximized = (windowState() & Qt::WindowMaximized) != 0;
+    if (position.maximized)
+        return position;
     // The restored rectangle: a minimized window keeps it as its geometry.
-    const QMargins frame = frameMargins();
-    const QRect outer = normalGeometry().marginsAdded(frame);
-    SettingsStore->writeFlag(kFormState, kFormMaximized, false);
-    SettingsStore->writeInteger(kFormState, kTop, outer.top());
-    SettingsStore->writeInteger(kFormState, kLeft, outer.left());
-    SettingsStore->writeInteger(kFormState, kWidth, outer.width());
-    SettingsStore->writeInteger(kFormState, kHeight, outer.height());
+    const QRect outer = normalGeometry().marginsAdded(frameMargins());
+    position.top = outer.top();
+    position.left = outer.left();
+    position.width = outer.width();
+    position.height = outer.height();
+    return position;
 }
 
 QMargins TfrmMain::frameMargins() const

@@ -74,13 +74,13 @@ int main(int argc, char* argv[])
     auto dialogs = std::static_pointer_cast<sonorix::QtUserDialogs>(environment.dialogs);
     auto frmMain = std::make_unique<sonorix::TfrmMain>(std::move(environment));
     dialogs->setOwner(frmMain.get());
-    // After the dictionary's first attach, whose engine handlers these replace.
     sonorix::closeOnTerminationSignals(*frmMain);
     frmMain->show();
     frmMain->activateWindow();
     if (warmUp)
         warmUp->releasePage();
     const int result = QApplication::exec();
+    sonorix::endAtOnceOnTerminationSignals();
     // The main window goes first (FormDestroy), then the help binding.
     frmMain.reset();
     warmUp.reset();

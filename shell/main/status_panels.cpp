@@ -23,12 +23,23 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent)
 
 QString StatusPanels::panelText(int panel) const
 {
-    return m_panels.at(panel)->text();
+    return m_texts.at(panel);
 }
 
 void StatusPanels::setPanelText(int panel, const QString& text)
 {
-    m_panels.at(panel)->setText(text);
+    m_texts.at(panel) = text;
+    showText(panel);
+}
+
+void StatusPanels::showText(int panel)
+{
+    QLabel* label = m_panels.at(panel);
+    const int room = label->width() - 2 * label->frameWidth() - label->margin() * 2 - 2;
+    const QString& text = m_texts[panel];
+    const QString shown = QFontMetrics(label->font()).elidedText(text, Qt::ElideMiddle, room);
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
 }
 
 int StatusPanels::panelWidth(int panel) const
@@ -39,6 +50,7 @@ int StatusPanels::panelWidth(int panel) const
 void StatusPanels::setPanelWidth(int panel, int width)
 {
     m_panels.at(panel)->setFixedWidth(width);
+    showText(panel);
 }
 
 int StatusPanels::textWidth(const QString& text) const

@@ -1,7 +1,9 @@
 #pragma once
 
 // The main window's status bar `sbStatus`: four panels side by side, each a
-// text of its own with its own width, drawn in the bar's own font.
+// text of its own with its own width, drawn in the bar's own font. A text
+// wider than its panel is shown shortened in the middle ("...") with the
+// whole text as its tool tip; panelText() gives the whole text.
 
 #include <QStatusBar>
 
@@ -26,7 +28,10 @@ public:
     int textWidth(const QString& text) const;
 
 private:
+    void showText(int panel);
+
     std::array<QLabel*, kPanelCount> m_panels{};
+    std::array<QString, kPanelCount> m_texts{};
 };
 
 }  // namespace sonorix

@@ -6,24 +6,27 @@
 // window then closes as by File > Exit, storing its placement and releasing
 // the dictionary, and every event loop ends, a modal box's included.
 //
-// Without this the program would not end at all: the embedded database
-// engine installs handlers for SIGINT and SIGTERM at its first attach that
-// shut the engine down and leave the program running. So these handlers are
-// installed after the window has opened the dictionary, and replace them.
-
-class QWidget;
+// When the user-interface thread cannot do that in time (it is waiting
+// inside the database engine for another process, or for a server), the
+// program still ends within two seconds of the signal: the placement last
+// seen is stored from the watcher thread, and the process ends by the
+// signal (platform/termination_watch.h).
 
 namespace sonorix {
 
-// Holds those signals back from the start of the program (call it first in
-// main(), before any thread exists), so one that arrives while the window
-// is still being made waits for our handlers instead of reaching the
-// engine's. Does nothing on Windows.
+class TfrmMain;
+
+// Takes those signals from the start of the program (call it first in
+// main(), before any thread exists). Until the main window is handed over,
+// a signal ends the program at once: there is nothing to store yet.
 void holdTerminationSignals();
 
-// Installs the handlers for `mainWindow`, which must outlive the event
-// loop, and lets held signals through to them. Does nothing on Windows,
-// which has no such signals.
-void closeOnTerminationSignals(QWidget& mainWindow);
+// From now on a signal closes `mainWindow` as File > Exit does. The window
+// must outlive the event loop.
+void closeOnTerminationSignals(TfrmMain& mainWindow);
+
+// After the event loop: a signal ends the program at once (the window has
+// stored its placement as it closed).
+void endAtOnceOnTerminationSignals();
 
 }  // namespace sonorix

@@ -37,12 +37,16 @@ void WebResultPage::loadApproved(const QUrl& url)
     load(url);
 }
 
-bool WebResultPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool)
+bool WebResultPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
-    if (type == NavigationTypeTyped && m_approvedPending > 0 && url == m_approvedUrl) {
+    if (isMainFrame && type == NavigationTypeTyped && m_approvedPending > 0 && url == m_approvedUrl) {
         --m_approvedPending;
         return true;
     }
+    // A frame, an object or a refresh in a page moves nothing and opens
+    // nothing: only what the user does reaches the handler.
+    if (!isMainFrame || type == NavigationTypeRedirect)
+        return false;
     bool cancel = false;
     if (m_handler)
         m_handler(url.toString().toStdString(), cancel);

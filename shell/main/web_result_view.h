@@ -6,7 +6,9 @@
 // (link clicks, dropped files, reloads) reach it through
 // acceptNavigationRequest. WebEngine also reports our own load there, later
 // and as a typed navigation: that report is recognised and let through
-// without asking the handler a second time.
+// without asking the handler a second time. Navigations that a page starts
+// by itself (a frame, an object, a refresh: the dictionary's texts may hold
+// them) are cancelled silently and never reach the handler.
 
 #include "shell/main/result_view.h"
 

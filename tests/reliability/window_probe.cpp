@@ -33,6 +33,7 @@
 #include "shell/main/runtime_folder.h"
 #include "platform/shell_open.h"
 #include "shell/main/status_panels.h"
+#include "shell/main/termination_signals.h"
 #include "shell/main/user_dialogs.h"
 #include "shell/main/web_result_view.h"
 
@@ -185,6 +186,8 @@ private:
 
 int main(int argc, char* argv[])
 {
+    // Signals are taken as the program takes them.
+    holdTerminationSignals();
     prepareEngineEnvironment();
     prepareRuntimeFolder();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -229,6 +232,7 @@ int main(int argc, char* argv[])
     environment.dialogs = dialogs;
 
     Probe probe(std::move(environment), dialogs);
+    closeOnTerminationSignals(probe.window());
     for (; i < args.size(); ++i) {
         const std::string& action = args[i];
         const auto next = [&]() -> std::string { return i + 1 < args.size() ? args[++i] : std::string(); };

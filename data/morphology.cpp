@@ -34,6 +34,18 @@ Symbols asSecondPart(Symbols symbols)
     return symbols;
 }
 
+// "-ate" words are adjectives or nouns (AH0 T) and verbs (EY2 T); their
+// -ed, -ing and -s forms are nearly always the verb's: "appropriated" is
+// ... EY2 T IH0 D. Those pronunciations go first.
+void preferVerbSounding(std::vector<std::string>& pronunciations, std::string_view stem, Ending ending)
+{
+    if (!stem.ends_with("ate") || (ending != Ending::Ed && ending != Ending::Ing && ending != Ending::S))
+        return;
+    std::stable_partition(pronunciations.begin(), pronunciations.end(), [](const std::string& p) {
+        return p.ends_with("EY2 T") || p.ends_with("EY1 T");
+    });
+}
+
 class Deriver {
 public:
     Deriver(const KnownWords& known, std::string_view ignored) : m_known(known), m_ignored(ignored) {}
@@ -120,6 +132,7 @@ private:
             }
             if (bestPronunciations.empty())
                 continue;
+            preferVerbSounding(bestPronunciations, bestStem, suffix.ending);
             std::vector<std::string> result;
             for (const std::string& pronunciation : bestPronunciations)
                 addUnique(result, withEnding(pronunciation, suffix.ending, bestStem));

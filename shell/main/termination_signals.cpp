@@ -14,7 +14,7 @@ namespace sonorix {
 namespace {
 
 // The user-interface thread's time to close the window and leave the loop.
-constexpr std::chrono::milliseconds kGrace{1500};
+constexpr std::chrono::milliseconds kGrace{1200};
 
 }  // namespace
 

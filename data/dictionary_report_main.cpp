@@ -221,6 +221,31 @@ std::map<int, std::set<std::string>> scowlWordsBySize(const fs::path& folder, bo
     return bySize;
 }
 
+// How the listed words the dictionary lacks are made, by rule.
+void reportMadeWords(const DictionarySources& sources, const KnownWords& known)
+{
+    std::map<std::string, std::size_t> byRule;
+    std::map<std::string, std::vector<std::string>> samples;
+    for (const std::string& word : sources.listedWords) {
+        if (known.pronunciations.contains(word))
+            continue;
+        const MadePronunciation made = pronounceWord(word, known);
+        const std::string rule = made.by == PronouncedBy::Morphology ? ruleKind(made.how)
+                                 : made.by == PronouncedBy::LetterToSound ? "letter-to-sound"
+                                                                          : "none";
+        ++byRule[rule];
+        std::vector<std::string>& sample = samples[rule];
+        if (std::getenv("SONORIX_REPORT_WRONG") && sample.size() < 30 && std::hash<std::string>{}(word) % 97 == 0)
+            sample.push_back(word + " (" + made.how + "): " + (made.pronunciations.empty() ? "" : made.pronunciations.front()));
+    }
+    std::cout << "Listed words the dictionary lacks, made by:\n";
+    for (const auto& [rule, count] : byRule) {
+        std::cout << "  " << rule << ": " << count << '\n';
+        for (const std::string& sample : samples[rule])
+            std::cout << "    made: " << sample << '\n';
+    }
+}
+
 void reportCoverage(const DictionarySources& sources, const fs::path& scowlFolder)
 {
     const DictionaryRows rows = makeDictionaryRows(sources);
@@ -277,6 +302,7 @@ int main(int argc, char** argv)
         reportHeldOut(known, commonWords, "the alphabetic words of SCOWL's lists of words up to size 70");
         reportHeldOut(known, {}, "every word of the dictionary");
         reportReducedVowels(known);
+        reportMadeWords(sources, known);
         reportCoverage(sources, argv[2]);
         return 0;
     } catch (const std::exception& e) {

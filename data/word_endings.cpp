@@ -16,6 +16,11 @@ bool isOneOf(std::string_view symbol, std::initializer_list<std::string_view> se
     return std::find(set.begin(), set.end(), symbol) != set.end();
 }
 
+bool isVowelSymbol(const std::string& symbol)
+{
+    return !symbol.empty() && symbol.back() >= '0' && symbol.back() <= '2';
+}
+
 bool isVowelLetter(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
 
 constexpr std::array kSuffixes = {
@@ -171,8 +176,17 @@ std::string withEnding(std::string_view pronunciation, Ending ending, std::strin
         } else if (stemEndsInY) {
             symbols.back() = "AH0";  // happy, happily
             appendSymbols(symbols, {"L", "IY0"});
+        } else if (stem.ends_with("ical") && symbols.size() >= 3 && symbols[symbols.size() - 2] == "AH0") {
+            symbols.erase(symbols.end() - 2);  // logical, logically L AA1 JH IH0 K L IY0
+            appendSymbols(symbols, {"IY0"});
         } else if (symbols.back() == "L") {
             appendSymbols(symbols, {"IY0"});  // full, fully; fatal, fatally
+        } else if (stem.ends_with("ed") && symbols.size() >= 3 && isOneOf(symbols.back(), {"D", "T"})
+                   && !isVowelSymbol(symbols[symbols.size() - 2])) {
+            // Before -ly the -ed is a syllable: supposed S AH0 P OW1 Z D,
+            // supposedly ... Z AH0 D L IY0; markedly, fixedly.
+            symbols.back() = "AH0";
+            appendSymbols(symbols, {"D", "L", "IY0"});
         } else {
             appendSymbols(symbols, {"L", "IY0"});
         }

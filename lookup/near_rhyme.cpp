@@ -154,22 +154,28 @@ std::optional<NearRhymeKind> classifyNearRhyme(const std::vector<std::string>& w
 
 std::optional<std::string> nearRhymeKey(std::string_view reversePhonemes)
 {
-    const std::size_t stress = reversePhonemes.find('1');
-    if (stress == std::string_view::npos || stress < 2)
+    const std::size_t stressed = reversePhonemes.find('1');
+    if (stressed == std::string_view::npos || stressed < 2)
         return std::nullopt;
-    const auto unstressed = std::count(reversePhonemes.begin(), reversePhonemes.begin() + static_cast<std::ptrdiff_t>(stress), '0');
-    return lowerAscii(reversePhonemes.substr(stress - 2, 2)) + ":" + std::to_string(unstressed);
+    std::string key(reversePhonemes.substr(stressed - 2, 2));
+    const std::size_t unstressed = reversePhonemes.find('0');
+    if (unstressed != std::string_view::npos && unstressed >= 2 && unstressed < stressed)
+        key += reversePhonemes.substr(unstressed - 2, 2);
+    return key;
 }
 
 const std::string& nearRhymeKeyExpression()
 {
-    // P: where the first primary stress mark is. Kept to a few cheap
-    // functions: the engine computes it again for every row it reads.
+    // P: where the first primary stress mark is; Q: the first unstressed
+    // one. Kept to a few cheap functions: the engine computes it again for
+    // every row it reads through the index.
     static const std::string expression = [] {
         const std::string p = "POSITION('1' IN ReversePhonemes)";
-        return "CASE WHEN " + p + " < 3 THEN NULL ELSE LOWER(SUBSTRING(ReversePhonemes FROM " + p +
-               " - 2 FOR 2)) || ':' || (" + p + " - CHAR_LENGTH(REPLACE(SUBSTRING(ReversePhonemes FROM 1 FOR " + p +
-               "), '0', ''))) END";
+        const std::string q = "POSITION('0' IN ReversePhonemes)";
+        const std::string stressedVowel = "SUBSTRING(ReversePhonemes FROM " + p + " - 2 FOR 2)";
+        return "CASE WHEN " + p + " < 3 THEN NULL WHEN " + q + " > 2 AND " + q + " < " + p + " THEN " +
+               stressedVowel + " || SUBSTRING(ReversePhonemes FROM " + q + " - 2 FOR 2) ELSE " + stressedVowel +
+               " END";
     }();
     return expression;
 }

@@ -43,11 +43,13 @@ std::vector<std::string> rhymeTail(std::string_view reversePhonemes);
 std::optional<NearRhymeKind> classifyNearRhyme(const std::vector<std::string>& wordTail,
                                                const std::vector<std::string>& candidateTail);
 
-// The value the dictionary's near-rhyme index holds for a pronunciation: the
-// sound of the vowel with the last primary stress mark and the number of
-// unstressed vowels after it ("ay:0" for time, "ao:1" for orange). Every
-// near rhyme of a word whose last stressed vowel has that mark shares the
-// word's value. Nothing without a primary stress mark. Computed exactly as
+// The value the dictionary's near-rhyme index holds for a pronunciation:
+// the vowel with the last primary stress mark, and the word's last vowel
+// when an unstressed one follows it ("AY" for time T AY1 M, "AYER" for fire
+// F AY1 ER0, "AOAH" for orange AO1 R AH0 N JH). Every near rhyme of a word
+// whose last stressed vowel has that mark shares the word's value, as the
+// dictionary stores it (a secondary mark there is stored as primary).
+// Nothing without a primary stress mark. Computed exactly as
 // nearRhymeKeyExpression() computes it inside the engine.
 std::optional<std::string> nearRhymeKey(std::string_view reversePhonemes);
 

@@ -51,7 +51,7 @@ std::vector<NearRhymeGroup> findNearRhymes(Statement& statement, const std::vect
     std::map<std::string, Candidate> best;
     for (const auto& key : keys) {
         std::vector<std::string> lines{"SELECT Word, ReversePhonemes, SyllableCount, Frequency FROM Rhymes",
-                                       "WHERE " + nearRhymeKeyExpression() + " = CAST(? AS VARCHAR(40))",
+                                       "WHERE " + nearRhymeKeyExpression() + " = CAST(? AS VARCHAR(8))",
                                        "AND Wordl <> CAST(? AS VARCHAR(32765))"};
         std::vector<std::string> values{key, loweredWord};
         for (const auto& perfectKey : perfectKeys) {

@@ -77,7 +77,9 @@ void writeLoginSettings(const LoginSettings& settings, const std::string& path)
     if (path.empty())
         throw Error("Cannot store the login: no home folder is known for this user (HOME is unset"
                     " and the account has none)");
-    ensurePrivateFolder(std::filesystem::path(path).parent_path());
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    ensurePrivateFolder(folder);
+    removeStaleTemporaries(folder);
     const std::string text = "[Database]\nUserName=" + settings.userName + "\nPassword="
                              + settings.password + "\n[Maker]\nWebAddress=" + settings.makerAddress
                              + "\n";

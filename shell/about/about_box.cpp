@@ -3,11 +3,11 @@
 
 #include "shell/about/about_box.h"
 
+#include "assets/window_font.h"
 #include "shell/about/address_fallback.h"
 #include "shell/about/bevel_panel.h"
 #include "shell/about/url_label.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,15 +49,6 @@ QLabel* addLabel(const QString& text, int left, int top, QWidget* parent)
 
 }  // namespace
 
-QFont TfrmAbout::dialogFont()
-{
-    const QString classic = QStringLiteral("MS Sans Serif");
-    const QString family = QFontDatabase::families().contains(classic, Qt::CaseInsensitive)
-                               ? classic
-                               : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    return QFont(family, 8);
-}
-
 TfrmAbout::TfrmAbout(ShellOpener& opener, std::string makerAddress, QWidget* parent)
     : QDialog(parent), m_opener(opener), m_makerAddress(std::move(makerAddress)),
       m_openFailed(&offerAddressToCopy)
@@ -68,7 +59,7 @@ TfrmAbout::TfrmAbout(ShellOpener& opener, std::string makerAddress, QWidget* par
     // button.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFont(dialogFont());
+    setFont(classicWindowFont());
     setFixedSize(298, 181);
     setSizeGripEnabled(false);
 

@@ -40,8 +40,6 @@ public:
     UrlLabel* link() const { return m_rzUrlLabel1; }
     QPushButton* okButton() const { return m_okButton; }
 
-    static QFont dialogFont();
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -1,5 +1,7 @@
 #include "shell/help/help_search.h"
 
+#include "lookup/text8.h"
+
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 
@@ -15,7 +17,7 @@ bool isTopicPage(const std::string& path)
         const std::string s(suffix);
         return path.size() >= s.size()
                && std::equal(s.rbegin(), s.rend(), path.rbegin(),
-                             [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+                             [](char a, char b) { return a == lowerAscii(b); });
     };
     return endsWith(".htm") || endsWith(".html");
 }

@@ -6,12 +6,12 @@
 #include "shell/main/application_title.h"
 #include "shell/main/history_toolbar.h"
 #include "assets/program_icon.h"
+#include "assets/window_font.h"
 #include "shell/main/status_panels.h"
 #include "shell/main/web_result_view.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,18 +29,6 @@ namespace {
 constexpr int kClientWidth = 632;
 constexpr int kClientHeight = 714;
 constexpr int kSearchBarHeight = 37;
-
-// "MS Sans Serif" 8 pt where the system has it, else the desktop's sans.
-QFont windowFont()
-{
-    QFont font;
-    if (QFontDatabase::families().contains(QStringLiteral("MS Sans Serif")))
-        font = QFont(QStringLiteral("MS Sans Serif"));
-    else
-        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSize(8);
-    return font;
-}
 
 // The window's style without the gap between the dock and the search bar:
 // the dock has a fixed height, so it needs no handle to resize it.
@@ -152,7 +140,7 @@ void TfrmMain::createDialogs()
 // desktop's font, as menus have always been drawn in the system's menu font.
 void TfrmMain::applyWindowFont()
 {
-    setFont(windowFont());
+    setFont(classicWindowFont());
 }
 
 void TfrmMain::createMenus()
@@ -199,7 +187,7 @@ void TfrmMain::createToolbar()
 void TfrmMain::createStatusBar()
 {
     sbStatus = new StatusPanels(this);
-    sbStatus->setFont(windowFont());
+    sbStatus->setFont(classicWindowFont());
     sbStatus->setFixedHeight(19);
     setStatusBar(sbStatus);
 }

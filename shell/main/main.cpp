@@ -77,11 +77,13 @@ int main(int argc, char* argv[])
     sonorix::closeOnTerminationSignals(*frmMain);
     frmMain->show();
     frmMain->activateWindow();
-    warmUp.reset();
+    if (warmUp)
+        warmUp->releasePage();
     const int result = QApplication::exec();
     sonorix::endAtOnceOnTerminationSignals();
     // The main window goes first (FormDestroy), then the help binding.
     frmMain.reset();
+    warmUp.reset();
     if (sonorix::connectionsAbandoned()) {
         // The engine's own shutdown would wait for the damaged dictionary.
         std::fflush(nullptr);

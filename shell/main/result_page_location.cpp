@@ -1,6 +1,7 @@
 #include "shell/main/result_page_location.h"
 
 #include "lookup/error.h"
+#include "platform/program_files.h"
 #include "platform/replace_file.h"
 #include "platform/user_folders.h"
 
@@ -21,9 +22,10 @@ namespace sonorix {
 namespace {
 
 constexpr int kMostCopies = 99;
-const QString kPageStem = QStringLiteral("SonorixFREE");
-const QString kPageExtension = QStringLiteral(".html");
-const QString kStyleSheetName = QStringLiteral("SonorixFREE.css");
+// "SonorixFREE" and ".html": copies after the first put their number between.
+const QString kPageStem = QFileInfo(QString::fromUtf8(kResultPageFileName)).completeBaseName();
+const QString kPageExtension = "." + QFileInfo(QString::fromUtf8(kResultPageFileName)).suffix();
+const QString kStyleSheetName = QString::fromUtf8(kStyleSheetFileName);
 
 // One claimed page: its lock, held until the last window that uses it goes.
 class PageClaim {

@@ -44,6 +44,11 @@ StartWarmUp::StartWarmUp(const std::string& dictionary, const std::string& pageP
     m_page->load(QUrl::fromLocalFile(QString::fromStdString(pagePath)));
 }
 
+void StartWarmUp::releasePage()
+{
+    m_page.reset();
+}
+
 StartWarmUp::~StartWarmUp()
 {
     m_engine.wait_for(finishWithin);

@@ -19,10 +19,13 @@ namespace sonorix {
 class StartWarmUp {
 public:
     // Starts both. `dictionary` is the file attached and let go at once (a
-    // server name or a missing file only loads the engine); `pagePath` the
-    // page the hidden page loads.
+    // missing file or a server name is left alone); `pagePath` the page the
+    // hidden page loads.
     StartWarmUp(const std::string& dictionary, const std::string& pagePath);
-    // Waits for the attach at most `finishWithin`; a slower one finishes on
+    // Lets go of the hidden page, once the main window has its own view.
+    void releasePage();
+    // Waits for the attach at most `finishWithin` (for the program's end:
+    // the engine must not be shut down under it); a slower one finishes on
     // its own.
     ~StartWarmUp();
     StartWarmUp(const StartWarmUp&) = delete;

@@ -3,8 +3,9 @@
 // How the program's web views (the result view, the help window) start the
 // browser engine: quiet on standard error, drawn without the GPU (a text page
 // needs none, and the engine's GPU channel reports transient failures on
-// every start under a software display), and in the desktop's colour scheme,
-// so that pages offering a dark look show it on a dark desktop.
+// every start under a software display), without keeping pages left behind
+// in memory, and in the desktop's colour scheme, so that pages offering a
+// dark look show it on a dark desktop.
 //
 // The engine reads its switches once, when the first web view or profile is
 // made: call this after the application object exists and before that.

@@ -138,6 +138,41 @@ TEST(EngineFolders, ChoosesAFolderOfTheUsersOwn)
     }
 }
 
+// A folder without room for the engine's mapped files is passed over (the
+// engine would die of SIGBUS there), and named; with none left, none.
+TEST(EngineUserFolder, FoldersWithoutRoomArePassedOver)
+{
+    TempFolder folder;
+    const fs::path base = folder.path();
+    fs::create_directories(base / "cache");
+    fs::create_directories(base / "home");
+    fs::create_directories(base / "tmp");
+    const std::map<std::string, std::string> environment = {
+        {"XDG_CACHE_HOME", (base / "cache").string()}, {"HOME", (base / "home").string()}};
+    std::map<fs::path, std::uintmax_t> room;
+    EngineUser user;
+    user.uid = ::geteuid();
+    user.environment = [&environment](const char* name) -> const char* {
+        const auto found = environment.find(name);
+        return found == environment.end() ? nullptr : found->second.c_str();
+    };
+    user.temporaryFolder = base / "tmp";
+    user.freeSpace = [&room](const fs::path& candidate) { return room[candidate]; };
+    const fs::path cache = base / "cache" / "sonorix";
+    const fs::path home = base / "home" / ".cache" / "sonorix";
+    const fs::path last = base / "tmp" / ("sonorix-" + std::to_string(user.uid));
+
+    room = {{cache, kEngineFolderRoom - 1}, {home, kEngineFolderRoom}};
+    std::vector<fs::path> tooFull;
+    EXPECT_EQ(engineUserFolder(user, &tooFull), home);
+    EXPECT_EQ(tooFull, std::vector<fs::path>{cache});
+
+    room = {};
+    tooFull.clear();
+    EXPECT_EQ(engineUserFolder(user, &tooFull), std::nullopt);
+    EXPECT_EQ(tooFull, (std::vector<fs::path>{cache, home, last}));
+}
+
 class EngineRoot : public ::testing::Test {
 protected:
     void SetUp() override

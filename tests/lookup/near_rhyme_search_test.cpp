@@ -33,12 +33,16 @@ std::vector<RhymeRow> fixtureRows()
         // Two pronunciations, assonance and family: the closer kind wins.
         {"pus", "S AH1 P", 1, 10},
         {"pus", "D AH1 P", 1, 10},
+        // As the dictionary stores them: IH0 after the stressed vowel as AH0.
         {"orange", "JH N AH0 R AO1", 2, 2},
-        {"orange", "JH N IH0 R AO1", 2, 2},
-        {"porridge", "JH IH0 R AO1 P", 2, 5},
-        {"storage", "JH IH0 R AO1 T S", 2, 3},
+        {"orange", "JH N AH0 R AA1", 2, 2},
+        {"porridge", "JH AH0 R AO1 P", 2, 5},
+        {"storage", "JH AH0 R AO1 T S", 2, 3},
         {"florence", "S N AH0 R AO1 L F", 2, 6},
-        {"boring", "NG IH0 R AO1 B", 2, 2},
+        {"boring", "NG AH0 R AO1 B", 2, 2},
+        {"foreign", "N AH0 R AA1 F", 2, 3},   // subtractive, for the second pronunciation
+        {"forum", "M AH0 R AO1 F", 2, 3},     // a nasal for the nasal and one less: assonance
+        {"aura", "AH0 R AO1", 2, 4},          // two consonants less: assonance
         {"corn", "N R AO1 K", 1, 3},
         {"overlove", "V AH2 L R EH0 V OW1", 3, 10},  // secondary stress: not in the index
     };
@@ -81,14 +85,14 @@ TEST_F(NearRhymeSearch, LovesKindsClosestFirstWithoutPerfectRhymes)
     EXPECT_EQ(rub.frequency, 6);
 }
 
-TEST_F(NearRhymeSearch, OrangeGetsPorridgeAndStorageFromEitherPronunciation)
+TEST_F(NearRhymeSearch, OrangeGetsPorridgeAndStorageAndEachPronunciationItsOwn)
 {
-    for (const auto& pronunciations : {std::vector<std::string>{"JH N AH0 R AO1"},
-                                       std::vector<std::string>{"JH N AH0 R AO1", "JH N IH0 R AO1"}}) {
-        const auto groups = findNearRhymes(dictionary.qryRhymes, pronunciations, "orange", {});
-        EXPECT_EQ(wordsOf(groups), (std::vector<std::vector<std::string>>{
-                                       {"florence"}, {"porridge", "storage"}, {"boring"}}));
-    }
+    EXPECT_EQ(wordsOf(findNearRhymes(dictionary.qryRhymes, {"JH N AH0 R AO1"}, "orange", {})),
+              (std::vector<std::vector<std::string>>{
+                  {"florence"}, {"porridge", "storage"}, {"aura", "boring", "forum"}}));
+    EXPECT_EQ(wordsOf(findNearRhymes(dictionary.qryRhymes, {"JH N AH0 R AO1", "JH N AH0 R AA1"}, "orange", {})),
+              (std::vector<std::vector<std::string>>{
+                  {"florence"}, {"foreign", "porridge", "storage"}, {"aura", "boring", "forum"}}));
 }
 
 TEST_F(NearRhymeSearch, NothingWithoutAStressedVowel)

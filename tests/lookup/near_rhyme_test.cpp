@@ -57,11 +57,13 @@ TEST(NearRhyme, KindsClosestFirst)
     EXPECT_EQ(classifyNearRhyme({}, rhymeTail("M AY1 T")), std::nullopt);
 }
 
-TEST(NearRhyme, KeyHoldsTheStressedVowelAndTheUnstressedOnesAfterIt)
+TEST(NearRhyme, KeyHoldsTheStressedVowelAndTheLastVowelAfterIt)
 {
-    EXPECT_EQ(nearRhymeKey("M AY1 T"), "ay:0");
-    EXPECT_EQ(nearRhymeKey("JH N AH0 R AO1 ER0 HH"), "ao:1");
-    EXPECT_EQ(nearRhymeKey("iy0 l ah0 n ah0 sh ey1 n"), "ey:3");
+    EXPECT_EQ(nearRhymeKey("M AY1 T"), "AY");
+    EXPECT_EQ(nearRhymeKey("ER0 AY1 F"), "AYER");
+    EXPECT_EQ(nearRhymeKey("JH N AH0 R AO1 ER0 HH"), "AOAH");
+    EXPECT_EQ(nearRhymeKey("iy0 l ah0 n ah0 sh ey1 n"), "eyiy");
+    EXPECT_EQ(nearRhymeKey("M AY1 T ER0 V OW2"), "AY") << "an unstressed vowel before the stressed one";
     EXPECT_EQ(nearRhymeKey("AH0 DH"), std::nullopt);
     EXPECT_EQ(nearRhymeKey("1"), std::nullopt);
 }

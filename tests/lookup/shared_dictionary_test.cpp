@@ -2,13 +2,10 @@
 // own, nobody waits for anybody, and the pages come out in the right order
 // however often the scratch table was emptied and refilled.
 
-#include "lookup/collation.h"
-#include "lookup/dictionary_connection.h"
+#include "lookup/dictionary_session.h"
+#include "lookup/result_page.h"
 #include "tests/kit/fixture_dictionary.h"
 #include "tests/kit/temp_folder.h"
-#include "lookup/result_page.h"
-#include "lookup/rhyme_search.h"
-#include "lookup/scratch_table.h"
 
 #include <gtest/gtest.h>
 
@@ -46,58 +43,51 @@ protected:
     }
     static void TearDownTestSuite() { delete s_folder; }
 
-    static void open(DictionaryConnection& c)
-    {
-        c.Db.setDatabaseName(s_folder->file("dict.fdb"));
-        c.Db.open();
-        CreateScratchTable(c.IBTimeTable, c.IBTransaction);
-    }
+    static void open(DictionarySession& session) { session.open(s_folder->file("dict.fdb")); }
     static PageSettings pageAt(const std::string& name)
     {
         return {s_folder->file(name), "SonorixFREE.css", "https://maker.test/", true};
     }
 
     static testing::TempFolder* s_folder;
-    std::unique_ptr<TextCollator> collator = makeUserLocaleCollator();
 };
 
 testing::TempFolder* SharedDictionaryTest::s_folder = nullptr;
 
 TEST_F(SharedDictionaryTest, TwoConnectionsSearchingInTurnEachGetTheirOwnPage)
 {
-    DictionaryConnection reference;
+    DictionarySession reference;
     open(reference);
-    runRhymeSearch(reference.qryRhymes, "time", pageAt("time.html"), *collator);
-    runRhymeSearch(reference.qryRhymes, "cat", pageAt("cat.html"), *collator);
+    reference.search("time", pageAt("time.html"));
+    reference.search("cat", pageAt("cat.html"));
     const std::string timePage = readFileBytes(s_folder->file("time.html"));
     const std::string catPage = readFileBytes(s_folder->file("cat.html"));
 
-    DictionaryConnection first;
-    DictionaryConnection second;
+    DictionarySession first;
+    DictionarySession second;
     open(first);
     open(second);  // a second start while the first is open: no wait, no harm
     for (int round = 0; round < 5; ++round) {
-        const auto a = runRhymeSearch(first.qryRhymes, "time", pageAt("a.html"), *collator);
-        const auto b = runRhymeSearch(second.qryRhymes, "cat", pageAt("b.html"), *collator);
+        const auto a = first.search("time", pageAt("a.html"));
+        const auto b = second.search("cat", pageAt("b.html"));
         EXPECT_EQ(a.rowCount, 1500);
         EXPECT_EQ(b.rowCount, 1);
         EXPECT_TRUE(readFileBytes(s_folder->file("a.html")) == timePage) << round;
         EXPECT_TRUE(readFileBytes(s_folder->file("b.html")) == catPage) << round;
     }
     // Shutting one down keeps the other going.
-    DropScratchTable(first.IBTimeTable, first.IBTransaction);
-    first.Db.close();
-    runRhymeSearch(second.qryRhymes, "time", pageAt("b.html"), *collator);
+    first.release();
+    second.search("time", pageAt("b.html"));
     EXPECT_TRUE(readFileBytes(s_folder->file("b.html")) == timePage);
 }
 
 TEST_F(SharedDictionaryTest, ReadBackKeepsSyllableAndWordOrderAfterDeletesAreCleanedUp)
 {
-    DictionaryConnection c;
+    DictionarySession c;
     open(c);
     std::string firstPage;
     for (int round = 0; round < 8; ++round) {
-        runRhymeSearch(c.qryRhymes, round % 2 ? "cat" : "time", pageAt("order.html"), *collator);
+        c.search(round % 2 ? "cat" : "time", pageAt("order.html"));
         if (round % 2)
             continue;
         const std::string page = readFileBytes(s_folder->file("order.html"));
@@ -153,16 +143,13 @@ TEST(SharedDictionaryStart, SimultaneousFirstStartsAllGetTheScratchTable)
     for (int i = 0; i < 8; ++i)
         starts.emplace_back([&, i] {
             try {
-                DictionaryConnection c;
-                c.Db.setDatabaseName(folder.file("dict.fdb"));
-                c.Db.open();
-                CreateScratchTable(c.IBTimeTable, c.IBTransaction);
-                const auto collator = makeUserLocaleCollator();
+                DictionarySession c;
+                c.open(folder.file("dict.fdb"));
                 const PageSettings settings{folder.file("p" + std::to_string(i) + ".html"), "x.css", "https://m/", true};
                 for (int round = 0; round < 5; ++round)
-                    if (runRhymeSearch(c.qryRhymes, "cat", settings, *collator).rowCount != 1)
+                    if (c.search("cat", settings).rowCount != 1)
                         ++failures;
-                DropScratchTable(c.IBTimeTable, c.IBTransaction);
+                c.release();
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "%s\n", e.what());
                 ++failures;

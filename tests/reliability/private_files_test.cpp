@@ -208,6 +208,13 @@ TEST_F(PrivateFiles, FilesAndFoldersThatAreNotTheUsersOwnAreRefusedWithAMessage)
              fs::create_symlink("/dev/zero", login);
          },
          "The file \"" + login.string() + "\" is a symbolic link; it is not read"},
+        {"settings file is a pipe",
+         [&] {
+             fs::create_directories(folder);
+             ::mkfifo((folder / "Sonorix FREE.ini").c_str(), 0600);
+         },
+         "The file \"" + (folder / "Sonorix FREE.ini").string()
+             + "\" is not a regular file; it is not read: settings are kept for this run only"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,7 +226,10 @@ TEST_F(PrivateFiles, FilesAndFoldersThatAreNotTheUsersOwnAreRefusedWithAMessage)
         user->give(program.folder);
         const ChildResult rhyme = companion(*user, work, "rhyme", dictionary() + "time", "", environment);
         EXPECT_FALSE(rhyme.timedOut);
-        if (std::string(c.name) == "folder others may write") {
+        if (std::string(c.name) == "settings file is a pipe") {
+            // The companion keeps no settings.
+            EXPECT_EQ(rhyme.exitCode, 0) << rhyme.text();
+        } else if (std::string(c.name) == "folder others may write") {
             // Nothing is read from there, and nothing stored there.
             EXPECT_EQ(rhyme.exitCode, 0) << rhyme.text();
             const ChildResult stored =

@@ -45,12 +45,7 @@ void DarkPageTest::pageFollowsTheDarkDesktop()
     QVERIFY2(background >= 0 && background < 60, qPrintable(QString::number(background)));
     QVERIFY2(text > 180, qPrintable(QString::number(text)));
 
-    const QString looks = evaluateInPage(w, QStringLiteral(R"(
-        ["verycommon", "common", "somewhatcommon", "notcommon", "notindictionary"].map(function (id) {
-            var s = getComputedStyle(document.getElementById(id));
-            return s.color + " " + s.fontWeight + " " + s.fontStyle;
-        }).join("|"))"));
-    const QStringList list = looks.split(u'|');
+    const QStringList list = frequencyClassLooks(w);
     QCOMPARE(list.size(), 5);
     QCOMPARE(QSet<QString>(list.begin(), list.end()).size(), 5);
     // Every word stays readable on the dark ground.

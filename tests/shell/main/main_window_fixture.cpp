@@ -140,6 +140,16 @@ bool waitForPage(TfrmMain& window, const std::string& path, int timeoutMs)
                            timeoutMs);
 }
 
+QWebEngineView* webView(TfrmMain& window)
+{
+    return dynamic_cast<WebResultView*>(window.Browser)->view();
+}
+
+QUrl shownFile(TfrmMain& window)
+{
+    return webView(window)->url().adjusted(QUrl::RemoveQuery);
+}
+
 std::string putClassSamplePage(ProgramFolder& folder)
 {
     std::string page = "<HTML><HEAD><LINK REL=\"stylesheet\" TYPE=\"text/css\" HREF=\"SonorixFREE.css\">"
@@ -172,6 +182,15 @@ QString evaluateInPage(TfrmMain& window, const QString& script)
     if (!QTest::qWaitFor([&] { return done; }, 10000))
         return {};
     return result;
+}
+
+QStringList frequencyClassLooks(TfrmMain& window)
+{
+    return evaluateInPage(window, QStringLiteral(R"(
+        ["verycommon", "common", "somewhatcommon", "notcommon", "notindictionary"].map(function (id) {
+            var s = getComputedStyle(document.getElementById(id));
+            return s.color + " " + s.fontWeight + " " + s.fontStyle;
+        }).join("|"))")).split(QLatin1Char('|'));
 }
 
 std::optional<QString> storedValue(const ProgramFolder& folder, const QString& key)

@@ -12,12 +12,16 @@
 #include "shell/main/user_dialogs.h"
 
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+class QWebEngineView;
 
 namespace sonorix::testing {
 
@@ -109,6 +113,11 @@ void searchFor(TfrmMain& window, const QString& word);
 // Waits until the view has shown the page at `path`.
 bool waitForPage(TfrmMain& window, const std::string& path, int timeoutMs = 10000);
 
+// The window's WebEngine view.
+QWebEngineView* webView(TfrmMain& window);
+// The file the view shows (each load of ours carries a query of its own).
+QUrl shownFile(TfrmMain& window);
+
 // A page in `folder` showing a word in each of the six frequency classes
 // (elements with the ids "verycommon" ... "link"), under the style sheet.
 std::string putClassSamplePage(ProgramFolder& folder);
@@ -120,6 +129,10 @@ bool loadOwnPage(TfrmMain& window, const std::string& path);
 // The result of a script run on the view's page by the test (pages run no
 // script of their own); empty when it gives none within 10 s.
 QString evaluateInPage(TfrmMain& window, const QString& script);
+
+// How the page shown draws the five frequency classes of the class sample
+// page, as "colour weight style" each, from the most common down.
+QStringList frequencyClassLooks(TfrmMain& window);
 
 // A stored value as the settings file holds it (empty optional: absent).
 std::optional<QString> storedValue(const ProgramFolder& folder, const QString& key);

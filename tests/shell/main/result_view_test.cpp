@@ -18,11 +18,6 @@ using namespace sonorix::testing;
 
 namespace {
 
-QWebEngineView* webView(TfrmMain& w)
-{
-    return dynamic_cast<WebResultView*>(w.Browser)->view();
-}
-
 // The view's vertical scroll position, as the page reports it.
 qreal scrollTop(TfrmMain& w)
 {
@@ -156,12 +151,7 @@ void ResultViewTest::frequencyClassesAreToldApart()
     QVERIFY(loadOwnPage(w, putClassSamplePage(ready.folder)));
     QCOMPARE(evaluateInPage(w, QStringLiteral("getComputedStyle(document.body).backgroundColor")),
              QStringLiteral("rgb(255, 255, 255)"));
-    const QString looks = evaluateInPage(w, QStringLiteral(R"(
-        ["verycommon", "common", "somewhatcommon", "notcommon", "notindictionary"].map(function (id) {
-            var s = getComputedStyle(document.getElementById(id));
-            return s.color + " " + s.fontWeight + " " + s.fontStyle;
-        }).join("|"))"));
-    const QStringList list = looks.split(QLatin1Char('|'));
+    const QStringList list = frequencyClassLooks(w);
     QCOMPARE(list.size(), 5);
     QCOMPARE(QSet<QString>(list.begin(), list.end()).size(), 5);
 }

@@ -20,17 +20,6 @@ using namespace sonorix::testing;
 
 namespace {
 
-QWebEngineView* webView(TfrmMain& w)
-{
-    return dynamic_cast<WebResultView*>(w.Browser)->view();
-}
-
-// The file the view shows (each load of ours carries a query of its own).
-QUrl shownFile(TfrmMain& w)
-{
-    return webView(w)->url().adjusted(QUrl::RemoveQuery);
-}
-
 // Waits for the page at `path` to be shown and finished.
 bool showsPage(TfrmMain& w, const std::string& path)
 {

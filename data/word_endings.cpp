@@ -47,6 +47,13 @@ void appendSymbols(Symbols& symbols, std::initializer_list<std::string_view> add
         symbols.emplace_back(symbol);
 }
 
+// Three adjectives sound a G before -er and -est: longer L AO1 NG G ER0.
+void addComparativeG(Symbols& symbols, std::string_view stem)
+{
+    if ((stem == "long" || stem == "strong" || stem == "young") && symbols.back() == "NG")
+        symbols.push_back("G");
+}
+
 }  // namespace
 
 std::span<const Suffix> suffixes() { return kSuffixes; }
@@ -162,10 +169,12 @@ std::string withEnding(std::string_view pronunciation, Ending ending, std::strin
         break;
     case Ending::Er:
         dropSyllabicL(symbols, stem);
+        addComparativeG(symbols, stem);
         appendSymbols(symbols, {"ER0"});
         break;
     case Ending::Est:
         dropSyllabicL(symbols, stem);
+        addComparativeG(symbols, stem);
         appendSymbols(symbols, {"AH0", "S", "T"});
         break;
     case Ending::Ly:

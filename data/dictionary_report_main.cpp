@@ -1,7 +1,7 @@
 // sonorix-dictionary-report: figures on how the builder pronounces the
 // words the pronouncing dictionary lacks, measured on the words it has.
 //
-//   sonorix-dictionary-report <source-folder> <scowl-folder>
+//   sonorix-dictionary-report <source-folder> <scowl-folder> [<wordnet-folder>]
 //
 // - word formation and letter-to-sound on held-out words: each word the
 //   pronouncing dictionary has is pronounced as if it were missing, and
@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <map>
 #include <regex>
@@ -246,6 +247,20 @@ void reportMadeWords(const DictionarySources& sources, const KnownWords& known)
     }
 }
 
+// The single-word lemmas of the WordNet index files in `folder`.
+std::set<std::string> wordnetLemmas(const fs::path& folder)
+{
+    std::set<std::string> lemmas;
+    for (const char* part : {"noun", "verb", "adj", "adv"}) {
+        std::ifstream in(folder / (std::string("index.") + part));
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] != ' ')
+                if (std::string lemma = line.substr(0, line.find(' ')); lemma.find('_') == std::string::npos)
+                    lemmas.insert(lowerAscii(lemma));
+    }
+    return lemmas;
+}
+
 void reportCoverage(const DictionarySources& sources, const fs::path& scowlFolder)
 {
     const DictionaryRows rows = makeDictionaryRows(sources);
@@ -288,8 +303,8 @@ void reportCoverage(const DictionarySources& sources, const fs::path& scowlFolde
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: sonorix-dictionary-report <source-folder> <scowl-folder>\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: sonorix-dictionary-report <source-folder> <scowl-folder> [<wordnet-folder>]\n";
         return 2;
     }
     try {
@@ -300,6 +315,16 @@ int main(int argc, char** argv)
             if (size <= 70)
                 commonWords.insert(list.begin(), list.end());
         reportHeldOut(known, commonWords, "the alphabetic words of SCOWL's lists of words up to size 70");
+        if (argc == 4) {
+            // Inflected and derived forms, like most of the words the builder
+            // makes: the SCOWL words above that are no WordNet lemma (cats,
+            // walked, logically; not brother, chest).
+            const std::set<std::string> lemmas = wordnetLemmas(argv[3]);
+            std::set<std::string> forms;
+            std::set_difference(commonWords.begin(), commonWords.end(), lemmas.begin(), lemmas.end(),
+                                std::inserter(forms, forms.end()));
+            reportHeldOut(known, forms, "those of them that are no WordNet lemma: inflected and derived forms");
+        }
         reportHeldOut(known, {}, "every word of the dictionary");
         reportReducedVowels(known);
         reportMadeWords(sources, known);

@@ -15,6 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build/release}
 set_file=${2:-}
 scowl=${SCOWL_DIR:-/usr/share/dict/scowl}
+wordnet=${WORDNET_DIR:-/usr/share/wordnet}
 builder="$build/data/sonorix-build-dictionary"
 report="$build/data/sonorix-dictionary-report"
 rhyme="$build/sonorix/sonorix-rhyme"
@@ -35,8 +36,8 @@ sed -e 's/\(left out:\( [^ ]*\)\{12\}\).*/\1 .../' "$work/build.txt"
 echo "file size: $(stat -c %s "$db") bytes"
 
 echo
-echo "== $report $here/sources $scowl"
-"$report" "$here/sources" "$scowl"
+echo "== $report $here/sources $scowl $wordnet"
+"$report" "$here/sources" "$scowl" "$wordnet"
 
 echo
 echo "== Rhymes listed: $rhyme --db <file> --words WORD"

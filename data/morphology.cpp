@@ -34,6 +34,38 @@ Symbols asSecondPart(Symbols symbols)
     return symbols;
 }
 
+// The position of the first primary stress among the vowels.
+std::size_t primaryStressVowel(std::string_view pronunciation)
+{
+    std::size_t vowel = 0;
+    for (const std::string& symbol : phonemeSymbols(pronunciation)) {
+        const char last = symbol.back();
+        if (last == '1')
+            return vowel;
+        if (last == '0' || last == '2')
+            ++vowel;
+    }
+    return vowel;
+}
+
+// -ed and -ing make verbs: of a stem that is a noun and a verb, the verb's
+// pronunciation goes first (for -s, which makes plurals too, that measured
+// worse). Verbs of two syllables
+// stress the later one (conduct: noun K AA1 N D AH0 K T, verb
+// K AH0 N D AH1 K T, so "conducted" ... D AH1 K T AH0 D), and "-ate" verbs
+// sound EY2 T where the adjective has AH0 T ("appropriated").
+void preferVerbSounding(std::vector<std::string>& pronunciations, std::string_view stem, Ending ending)
+{
+    if (ending == Ending::Ed || ending == Ending::Ing)
+        std::stable_sort(pronunciations.begin(), pronunciations.end(), [](const std::string& a, const std::string& b) {
+            return primaryStressVowel(a) > primaryStressVowel(b);
+        });
+    if (stem.ends_with("ate") && (ending == Ending::Ed || ending == Ending::Ing || ending == Ending::S))
+        std::stable_partition(pronunciations.begin(), pronunciations.end(), [](const std::string& p) {
+            return p.ends_with("EY2 T") || p.ends_with("EY1 T");
+        });
+}
+
 class Deriver {
 public:
     Deriver(const KnownWords& known, std::string_view ignored) : m_known(known), m_ignored(ignored) {}
@@ -120,6 +152,7 @@ private:
             }
             if (bestPronunciations.empty())
                 continue;
+            preferVerbSounding(bestPronunciations, bestStem, suffix.ending);
             std::vector<std::string> result;
             for (const std::string& pronunciation : bestPronunciations)
                 addUnique(result, withEnding(pronunciation, suffix.ending, bestStem));

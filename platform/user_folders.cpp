@@ -4,6 +4,7 @@
 #include "platform/program_files.h"
 
 #ifndef _WIN32
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,6 +47,28 @@ fs::path normalFolder(const fs::path& folder)
     return normal.has_filename() || normal == normal.root_path() ? normal : normal.parent_path();
 }
 
+// A group that is the user's own private group (named as the user, no
+// members listed): a folder it may write is still closed to others.
+bool isPrivateGroup(gid_t group)
+{
+    std::vector<char> buffer(16384);
+    struct group entry {};
+    struct group* found = nullptr;
+    struct passwd user {};
+    struct passwd* me = nullptr;
+    std::vector<char> userBuffer(16384);
+    return ::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found) == 0 && found
+           && (found->gr_mem == nullptr || found->gr_mem[0] == nullptr)
+           && ::getpwuid_r(::geteuid(), &user, userBuffer.data(), userBuffer.size(), &me) == 0 && me
+           && me->pw_gid == group && std::strcmp(me->pw_name, found->gr_name) == 0;
+}
+
+bool othersMayWrite(const struct stat& info)
+{
+    return (info.st_mode & S_IWOTH) != 0
+           || ((info.st_mode & S_IWGRP) != 0 && !isPrivateGroup(info.st_gid));
+}
+
 // Throws unless `folder` is a folder of `uid`'s that others cannot write.
 void checkPrivate(const fs::path& folder, uid_t uid, bool followLink)
 {
@@ -61,7 +84,7 @@ void checkPrivate(const fs::path& folder, uid_t uid, bool followLink)
         throw Error("The folder " + quoted(folder) + " belongs to another user (user id "
                     + std::to_string(info.st_uid)
                     + "); the program keeps its files only in folders of your own");
-    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    if (othersMayWrite(info))
         throw Error("Other users may write to the folder " + quoted(folder)
                     + "; the program keeps its files only in folders that only you can change"
                       " (chmod go-w fixes it)");
@@ -165,6 +188,12 @@ void ensurePrivateFolder(const fs::path& base, const fs::path& folder, unsigned 
         makeFolder(level);
         checkPrivate(level, uid, false);
     }
+}
+
+bool othersMayWrite(const fs::path& folder)
+{
+    struct stat info {};
+    return ::stat(folder.c_str(), &info) != 0 || othersMayWrite(info);
 }
 
 void ensurePrivateFolder(const fs::path& folder)

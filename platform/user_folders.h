@@ -53,12 +53,17 @@ inline std::filesystem::path userDataFolder()
 
 // Makes `folder` and any missing level between `base` and it (mode 0700),
 // and checks every level from `base` down: a real folder (`base` itself may
-// be reached through a link), owned by `uid`, that neither its group nor
-// others may write. Missing levels above `base` are made when the first
+// be reached through a link), owned by `uid`, that no other user may write
+// (othersMayWrite). Missing levels above `base` are made when the first
 // existing one passes the same check. Throws sonorix::Error naming the
 // folder and the reason otherwise.
 void ensurePrivateFolder(const std::filesystem::path& base, const std::filesystem::path& folder,
                          unsigned uid);
+
+// True when users other than the owner may write to `folder` (or it cannot
+// be looked at): others may, or its group may and the group is not the
+// owner's private group (named as the user, with no other members).
+bool othersMayWrite(const std::filesystem::path& folder);
 
 // The same for the effective user, with `base` the user's base folder that
 // holds `folder`, or `folder`'s parent when none does.

@@ -55,7 +55,11 @@ int endCompanion(int status)
     errno = 0;
     std::cout.flush();
     const bool failed = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
-    const int error = errno;
+    int error = errno;
+    // The write that failed may lie back before other calls: ask the
+    // output itself why it takes nothing.
+    if (failed && ::write(STDOUT_FILENO, "\n", 1) < 0)
+        error = errno;
     if (g_outputClosed || failed) {
         const std::string reason = g_outputClosed ? "standard output is closed"
                                                   : std::strerror(error != 0 ? error : EIO);

@@ -97,7 +97,7 @@ bool folderIsOurs(const QString& folder)
     struct stat info {};
     const QByteArray path = QFile::encodeName(folder);
     return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)
-           && ::access(path.constData(), W_OK) == 0 && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+           && ::access(path.constData(), W_OK) == 0 && !othersMayWrite(path.constData());
 }
 
 // The user's data folder, made private when missing; false when it cannot

@@ -256,6 +256,16 @@ TEST_F(PrivateFiles, FilesAndFoldersThatAreNotTheUsersOwnAreRefusedWithAMessage)
         EXPECT_NE(events[0].find(c.message), std::string::npos) << window.text();
         EXPECT_EQ(window.first("status: "), statusLine("time", referenceCount("time")));
     }
+
+    // A folder that only the user's own private group may write (a umask of
+    // 002 with a group per user) is still the user's alone.
+    fs::remove_all(home / ".config");
+    fs::create_directories(folder);
+    user->give(home / ".config");
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_all);
+    const ChildResult stored = companion(*user, work, "store", "--store-login SYSDBA", "pw\\n", environment);
+    EXPECT_EQ(stored.exitCode, 0) << stored.text();
+    EXPECT_TRUE(fs::exists(login));
     expectNothingStray();
 }
 

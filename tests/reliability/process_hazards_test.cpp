@@ -199,7 +199,7 @@ TEST(ProcessHazards, CompanionsKilledInMidSearchFreezeNoOne)
 // A stopped process keeps what it holds of the dictionary until it goes on;
 // whoever waits behind it must still end at once when asked, and work
 // again as soon as it continues.
-TEST(ProcessHazards, BehindAStoppedProcessEveryoneCanStillBeEnded)
+TEST(ProcessHazards, BehindAStoppedProcessEveryoneEndsOrGivesUp)
 {
     ProgramCopy program;
     const std::string dictionary = program.dictionary.string();
@@ -209,12 +209,16 @@ TEST(ProcessHazards, BehindAStoppedProcessEveryoneCanStillBeEnded)
     ASSERT_TRUE(stopped.waitForLine("shown: time", 120s)) << stopped.peek().text();
     stopped.kill(SIGSTOP);
 
-    // A companion started now answers, or waits; Ctrl+C ends it at once.
-    ChildProcess waiting(companion(program, dictionary, "time"));
+    // Started now: a companion to be ended by Ctrl+C, one left to wait,
+    // and a window to be ended by SIGTERM. Each answers or waits.
+    ChildProcess interrupted(companion(program, dictionary, "time"));
+    ChildProcess patient(companion(program, dictionary, "time"));
+    ChildProcess starting(window(program, {"show", "search", "time", "close"}, "starting"));
     std::this_thread::sleep_for(3s);
-    const bool companionWaited = waiting.isRunning();
+
+    const bool companionWaited = interrupted.isRunning();
     ChildResult ended;
-    const double companionEnd = endsAfter(waiting, SIGINT, ended);
+    const double companionEnd = endsAfter(interrupted, SIGINT, ended);
     figure(std::string("companion behind a stopped window: ")
            + (companionWaited ? "still waiting after 3 s" : "answered") + ", ended "
            + std::to_string(companionEnd) + " s after SIGINT");
@@ -223,9 +227,6 @@ TEST(ProcessHazards, BehindAStoppedProcessEveryoneCanStillBeEnded)
         EXPECT_LT(companionEnd, kEndAfterSignal);
     }
 
-    // A window started now: SIGTERM ends it at once too.
-    ChildProcess starting(window(program, {"show", "search", "time", "close"}, "starting"));
-    std::this_thread::sleep_for(3s);
     const bool windowWaited = starting.isRunning();
     const double windowEnd = endsAfter(starting, SIGTERM, ended);
     figure(std::string("window starting behind a stopped window: ")
@@ -234,6 +235,18 @@ TEST(ProcessHazards, BehindAStoppedProcessEveryoneCanStillBeEnded)
     if (windowWaited) {
         EXPECT_EQ(ended.signal, SIGTERM) << ended.text();
         EXPECT_LT(windowEnd, kEndAfterSignal);
+    }
+
+    // The one left alone gives up within its bound, naming the dictionary.
+    const ChildResult gaveUp = patient.wait(30s);
+    figure("companion left waiting behind a stopped window: exit " + std::to_string(gaveUp.exitCode)
+           + " after " + std::to_string(gaveUp.seconds) + " s");
+    EXPECT_FALSE(gaveUp.timedOut);
+    EXPECT_LT(gaveUp.seconds, 18);
+    if (gaveUp.exitCode != 0) {
+        EXPECT_EQ(gaveUp.exitCode, 2);
+        EXPECT_NE(gaveUp.errors.find(dictionary), std::string::npos) << gaveUp.errors;
+        EXPECT_EQ(std::count(gaveUp.errors.begin(), gaveUp.errors.end(), '\n'), 1) << gaveUp.errors;
     }
 
     // Once it goes on, it and everyone else work.

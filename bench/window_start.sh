@@ -62,7 +62,10 @@ tree_pss_kb() {
     for p in $all; do
         kb=$(awk '/^Pss:/ {print $2}' "/proc/$p/smaps_rollup" 2>/dev/null || echo 0)
         total=$((total + ${kb:-0}))
-        [ -n "${SONORIX_PSS_DETAIL:-}" ] && echo "  pid $p $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null | cut -c1-60) ${kb} kB" >&2
+        if [ -n "${SONORIX_PSS_DETAIL:-}" ]; then
+            echo "  pid $p $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null | cut -c1-60) ${kb} kB:" \
+                 "$(grep -E '^Pss_(Anon|File|Shmem):' "/proc/$p/smaps_rollup" 2>/dev/null | tr -s ' ' | tr '\n' ' ')" >&2
+        fi
     done
     echo "$total"
 }

@@ -34,16 +34,36 @@ Symbols asSecondPart(Symbols symbols)
     return symbols;
 }
 
-// "-ate" words are adjectives or nouns (AH0 T) and verbs (EY2 T); their
-// -ed, -ing and -s forms are nearly always the verb's: "appropriated" is
-// ... EY2 T IH0 D. Those pronunciations go first.
+// The position of the first primary stress among the vowels.
+std::size_t primaryStressVowel(std::string_view pronunciation)
+{
+    std::size_t vowel = 0;
+    for (const std::string& symbol : phonemeSymbols(pronunciation)) {
+        const char last = symbol.back();
+        if (last == '1')
+            return vowel;
+        if (last == '0' || last == '2')
+            ++vowel;
+    }
+    return vowel;
+}
+
+// -ed and -ing make verbs: of a stem that is a noun and a verb, the verb's
+// pronunciation goes first (for -s, which makes plurals too, that measured
+// worse). Verbs of two syllables
+// stress the later one (conduct: noun K AA1 N D AH0 K T, verb
+// K AH0 N D AH1 K T, so "conducted" ... D AH1 K T AH0 D), and "-ate" verbs
+// sound EY2 T where the adjective has AH0 T ("appropriated").
 void preferVerbSounding(std::vector<std::string>& pronunciations, std::string_view stem, Ending ending)
 {
-    if (!stem.ends_with("ate") || (ending != Ending::Ed && ending != Ending::Ing && ending != Ending::S))
-        return;
-    std::stable_partition(pronunciations.begin(), pronunciations.end(), [](const std::string& p) {
-        return p.ends_with("EY2 T") || p.ends_with("EY1 T");
-    });
+    if (ending == Ending::Ed || ending == Ending::Ing)
+        std::stable_sort(pronunciations.begin(), pronunciations.end(), [](const std::string& a, const std::string& b) {
+            return primaryStressVowel(a) > primaryStressVowel(b);
+        });
+    if (stem.ends_with("ate") && (ending == Ending::Ed || ending == Ending::Ing || ending == Ending::S))
+        std::stable_partition(pronunciations.begin(), pronunciations.end(), [](const std::string& p) {
+            return p.ends_with("EY2 T") || p.ends_with("EY1 T");
+        });
 }
 
 class Deriver {

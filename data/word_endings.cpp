@@ -92,6 +92,14 @@ std::vector<std::string> stemSpellings(std::string_view base, const Suffix& suff
             stems.push_back(b.substr(0, n - 1) + "y");  // cities
         else if (b.back() != '\'' && (suffix.spelling != "s" || b.back() != 's'))
             stems.push_back(b);  // not "-s" after s: dismiss, actress
+        // "-es" after a hissing end: "passes" is pass-es as well as passe-s;
+        // the more common stem wins.
+        if (suffix.spelling == "s" && n >= 4 && b.back() == 'e') {
+            const std::string_view before = std::string_view(b).substr(0, n - 1);
+            if (before.ends_with('s') || before.ends_with('x') || before.ends_with('z') || before.ends_with("sh")
+                || before.ends_with("ch"))
+                stems.emplace_back(before);
+        }
         return stems;
     case Ending::Ves:
         stems.push_back(b + "f");   // wolves

@@ -72,12 +72,17 @@ void watch()
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         plan = currentPlan();
     }
+    bool closed = false;
     if (plan.lastWords) {
         try {
-            plan.lastWords();
+            closed = plan.lastWords();
         } catch (...) {
             // Nothing is left to report it with.
         }
+    }
+    if (closed) {
+        std::fflush(nullptr);
+        std::_Exit(0);
     }
     endBySignal(signal);
 }

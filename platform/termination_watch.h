@@ -26,7 +26,9 @@ struct TerminationPlan {
     std::function<void(int signal)> ask;
     // Said on the watcher thread when the grace has passed and the program
     // is still running, right before it ends: saves what must survive.
-    std::function<void()> lastWords;
+    // True when the program had already closed in good order and was only
+    // slow to finish: it then ends with status 0, else by the signal.
+    std::function<bool()> lastWords;
     // How long the program may take to end by itself once asked.
     std::chrono::milliseconds grace{0};
 };

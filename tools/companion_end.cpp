@@ -1,14 +1,20 @@
 #include "tools/companion_end.h"
 
 #include "lookup/database.h"
+#include "platform/database_name.h"
 #include "platform/termination_watch.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -55,7 +61,11 @@ int endCompanion(int status)
     errno = 0;
     std::cout.flush();
     const bool failed = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
-    const int error = errno;
+    int error = errno;
+    // The write that failed may lie back before other calls: ask the
+    // output itself why it takes nothing.
+    if (failed && ::write(STDOUT_FILENO, "\n", 1) < 0)
+        error = errno;
     if (g_outputClosed || failed) {
         const std::string reason = g_outputClosed ? "standard output is closed"
                                                   : std::strerror(error != 0 ? error : EIO);
@@ -67,6 +77,49 @@ int endCompanion(int status)
         std::_Exit(status);
     }
     return status;
+}
+
+struct DictionaryWaitLimit::State {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+};
+
+DictionaryWaitLimit::DictionaryWaitLimit(std::string name) : m_state(std::make_shared<State>())
+{
+    int limit = seconds();
+    if (isServerDatabaseName(name))
+        limit += Database::connectTimeout();
+    std::thread([state = m_state, name = std::move(name), limit] {
+        // Time this process was stopped itself does not count: it is
+        // measured in short steps, and a long gap counts as one step.
+        constexpr auto kStep = std::chrono::milliseconds(250);
+        std::chrono::steady_clock::duration waited{};
+        auto last = std::chrono::steady_clock::now();
+        std::unique_lock lock(state->mutex);
+        while (waited < std::chrono::seconds(limit)) {
+            if (state->ended.wait_for(lock, kStep, [&] { return state->done; }))
+                return;
+            const auto now = std::chrono::steady_clock::now();
+            waited += std::min<std::chrono::steady_clock::duration>(now - last, 2 * kStep);
+            last = now;
+        }
+        // The main thread is held inside the engine: end from here.
+        const std::string line = "sonorix-rhyme: the dictionary \"" + name + "\" gave no answer within "
+                                 + std::to_string(limit)
+                                 + " seconds; another program that has it open may be stopped\n";
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+        std::_Exit(kFailure);
+    }).detach();
+}
+
+DictionaryWaitLimit::~DictionaryWaitLimit()
+{
+    {
+        const std::lock_guard lock(m_state->mutex);
+        m_state->done = true;
+    }
+    m_state->ended.notify_all();
 }
 
 }  // namespace sonorix

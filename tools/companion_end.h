@@ -7,6 +7,9 @@
 // reported, and a process whose dictionary was found damaged ended without
 // the engine's exit-time shutdown, which would wait for it for good.
 
+#include <memory>
+#include <string>
+
 namespace sonorix {
 
 // Call first in main(). A standard stream that is closed is opened on
@@ -19,5 +22,25 @@ void beginCompanion();
 // one line on standard error, when its output could not be written in full
 // (a full device, a closed or broken output).
 int endCompanion(int status);
+
+// Bounds the companion's work on the dictionary `name`. Another process of
+// the user's that is stopped (Ctrl+Z) while it holds the dictionary keeps
+// the embedded engine waiting for good, so when the work has not ended
+// after the limit the companion says so in one line naming the dictionary
+// and exits 2. A server name gets the connect timeout on top.
+class DictionaryWaitLimit {
+public:
+    explicit DictionaryWaitLimit(std::string name);
+    ~DictionaryWaitLimit();
+    DictionaryWaitLimit(const DictionaryWaitLimit&) = delete;
+    DictionaryWaitLimit& operator=(const DictionaryWaitLimit&) = delete;
+
+    // Seconds a local dictionary may keep the companion waiting.
+    static constexpr int seconds() { return 12; }
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
 
 }  // namespace sonorix

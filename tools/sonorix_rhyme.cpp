@@ -149,7 +149,11 @@ static int run(int argc, char** argv)
         sonorix::RhymeReport report;
         report.input = *input;
         report.word = sonorix::wordToSearch(*input, report.lastWordOfPhrase);
-        search(options, report);
+        {
+            const sonorix::DictionaryWaitLimit limit(
+                options.database.empty() ? sonorix::defaultDictionaryPath() : options.database);
+            search(options, report);
+        }
         sonorix::applyFilters(report, options.syllables, options.common);
 
         switch (options.format) {

@@ -30,6 +30,12 @@ void PlacementSnapshot::markStored()
     m_stored = true;
 }
 
+bool PlacementSnapshot::stored() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_stored;
+}
+
 std::optional<FormPosition> PlacementSnapshot::unstored() const
 {
     const std::lock_guard lock(m_mutex);

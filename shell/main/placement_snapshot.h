@@ -32,6 +32,8 @@ public:
     void markStored();
     // From any thread: the latest placement, unless it was stored since.
     std::optional<FormPosition> unstored() const;
+    // From any thread: true once the placement was stored (the window closed).
+    bool stored() const;
 
 private:
     mutable std::mutex m_mutex;

@@ -14,7 +14,7 @@ namespace sonorix {
 namespace {
 
 // The user-interface thread's time to close the window and leave the loop.
-constexpr std::chrono::milliseconds kGrace{1500};
+constexpr std::chrono::milliseconds kGrace{1200};
 
 }  // namespace
 
@@ -39,11 +39,12 @@ void closeOnTerminationSignals(TfrmMain& mainWindow)
     };
     plan.lastWords = [snapshot = mainWindow.placementSnapshot(),
                       makeStore = mainWindow.environment().makeSettingsStore] {
-        if (const auto position = snapshot->unstored(); position && makeStore) {
-            const auto store = makeStore();
-            if (store)
-                writeFormPosition(*store, *position);
-        }
+        if (snapshot->stored())
+            return true;  // the window closed in good order
+        const auto position = snapshot->unstored();
+        if (const auto store = position && makeStore ? makeStore() : nullptr)
+            writeFormPosition(*store, *position);
+        return false;
     };
     setTerminationPlan(std::move(plan));
 }

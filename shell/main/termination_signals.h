@@ -10,7 +10,8 @@
 // inside the database engine for another process, or for a server), the
 // program still ends within two seconds of the signal: the placement last
 // seen is stored from the watcher thread, and the process ends by the
-// signal (platform/termination_watch.h).
+// signal; a window that did close and is only slow to finish (its detach
+// waits) ends with status 0 (platform/termination_watch.h).
 
 namespace sonorix {
 

@@ -26,13 +26,14 @@ KnownWords smallDictionary()
         {"like", {"L AY1 K"}},      {"bob", {"B AA1 B"}},           {"bin", {"B IH1 N"}},
         {"host", {"HH OW1 S T"}},   {"age", {"EY1 JH"}},            {"good", {"G UH1 D"}},
         {"humour", {"HH Y UW1 M ER0"}}, {"live", {"L IH1 V", "L AY1 V"}}, {"lives", {"L IH1 V Z", "L AY1 V Z"}},
-        {"conduct", {"K AH0 N D AH1 K T"}}, {"glass", {"G L AE1 S"}}, {"us", {"AH1 S"}}, {"use", {"Y UW1 Z"}},
-        {"rigor", {"R IH1 G ER0"}}, {"young", {"Y AH1 NG"}},
+        {"conduct", {"K AA1 N D AH0 K T", "K AH0 N D AH1 K T"}}, {"glass", {"G L AE1 S"}}, {"us", {"AH1 S"}}, {"use", {"Y UW1 Z"}},
+        {"rigor", {"R IH1 G ER0"}}, {"young", {"Y AH1 NG"}}, {"pass", {"P AE1 S"}}, {"passe", {"P AE0 S EY1"}},
         {"separate", {"S EH1 P ER0 AH0 T", "S EH1 P ER0 EY2 T"}}, {"logical", {"L AA1 JH IH0 K AH0 L"}}, {"suppose", {"S AH0 P OW1 Z"}}, {"theater", {"TH IY1 AH0 T ER0"}}, {"travel", {"T R AE1 V AH0 L"}},
     };
     for (const auto& [word, pronunciations] : known.pronunciations)
         known.frequencyClasses[word] = 1;
     known.frequencyClasses["rip"] = 3;
+    known.frequencyClasses["passe"] = 9;
     return known;
 }
 
@@ -43,6 +44,7 @@ TEST(Morphology, EndingsSoundAfterTheStemAndUndoTheSpelling)
         {"cats", {"K AE1 T S"}},                    // voiceless: S
         {"dogs", {"D AO1 G Z"}},                    // voiced: Z
         {"boxes", {"B AA1 K S AH0 Z"}},             // sibilant: AH0 Z
+        {"passes", {"P AE1 S AH0 Z"}},              // pass-es, the commoner stem, not passe-s
         {"cat's", {"K AE1 T S"}},
         {"walked", {"W AO1 K T"}},
         {"begged", {"B EH1 G D"}},                  // doubled consonant
@@ -67,7 +69,7 @@ TEST(Morphology, EndingsSoundAfterTheStemAndUndoTheSpelling)
         {"happiness", {"HH AE1 P IY0 N AH0 S"}},
         {"glassful", {"G L AE1 S F AH0 L"}},
         {"unfriendlier", {"AH0 N F R EH1 N D L IY0 ER0"}},  // a prefix before a made stem
-        {"misconducted", {"M IH0 S K AH0 N D AH1 K T AH0 D"}},
+        {"misconducted", {"M IH0 S K AH0 N D AH1 K T AH0 D", "M IH0 S K AA1 N D AH0 K T AH0 D"}},  // verb first
         {"overtime", {"OW2 V ER0 T AY1 M"}},
         {"relives", {"R IY0 L IH1 V Z", "R IY0 L AY1 V Z"}},  // every pronunciation of the stem
         {"penknife", {"P EH1 N N AY2 F"}},          // compound: the second part's stress secondary

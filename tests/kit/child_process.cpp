@@ -287,6 +287,7 @@ ChildResult ChildProcess::wait(std::chrono::milliseconds limit)
     while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }
     m_result.exitCode = !m_result.timedOut && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    m_result.signal = !m_result.timedOut && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     m_result.seconds = std::chrono::duration<double>(Clock::now() - m_started).count();
     readOutput(m_result);
     return m_result;

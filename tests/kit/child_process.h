@@ -56,6 +56,7 @@ struct ChildSpec {
 struct ChildResult {
     int exitCode = -1;      // -1: it did not exit by itself (killed)
     bool timedOut = false;  // killed for running past the limit
+    int signal = 0;         // the signal that ended it, unless killed for the limit
     double seconds = 0;     // how long it ran
     std::string output;     // standard output, and standard error unless kept apart
     std::string errors;     // standard error, when kept apart

@@ -33,6 +33,7 @@
 #include "shell/main/runtime_folder.h"
 #include "platform/shell_open.h"
 #include "shell/main/status_panels.h"
+#include "platform/termination_watch.h"
 #include "shell/main/termination_signals.h"
 #include "shell/main/user_dialogs.h"
 #include "shell/main/web_result_view.h"
@@ -98,7 +99,8 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
-        if (timer.elapsed() > timeoutMs)
+        // Asked to end: the program's event loop would have ended here.
+        if (timer.elapsed() > timeoutMs || terminationSignal() != 0)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(2);
@@ -125,7 +127,9 @@ public:
         const int loadsBefore = m_loads;
         m_window->txtWordToFind->setText(QString::fromStdString(word));
         m_window->btnSearchClick();
-        const bool loaded = waitUntil([&] { return m_loads > loadsBefore; }, 20000);
+        // A search that failed shows no count and loads nothing.
+        const bool counted = m_window->sbStatus->panelText(1).endsWith(QStringLiteral("found."));
+        const bool loaded = counted && waitUntil([&] { return m_loads > loadsBefore; }, 20000);
         if (!report)
             return loaded;
         say("status: " + oneLine(m_window->sbStatus->panelText(0)) + "|"
@@ -233,7 +237,7 @@ int main(int argc, char* argv[])
 
     Probe probe(std::move(environment), dialogs);
     closeOnTerminationSignals(probe.window());
-    for (; i < args.size(); ++i) {
+    for (; i < args.size() && terminationSignal() == 0; ++i) {
         const std::string& action = args[i];
         const auto next = [&]() -> std::string { return i + 1 < args.size() ? args[++i] : std::string(); };
         if (action == "search") {
@@ -262,6 +266,13 @@ int main(int argc, char* argv[])
             }
             return 0;
         }
+    }
+    if (terminationSignal() != 0) {
+        // The close that the signal asked for, as the event loop runs it.
+        QElapsedTimer timer;
+        timer.start();
+        while (probe.window().isVisible() && timer.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     say("done");
     // As the program does: the window goes first, and a process whose

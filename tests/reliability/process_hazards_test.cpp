@@ -1,0 +1,413 @@
+// One misbehaving process of the user's must not freeze the others: real
+// windows and companions on one real dictionary, with companions killed at
+// random in mid-search, a process stopped while it holds the dictionary, a
+// server that accepts and never answers, and the dictionary overwritten in
+// place while a window has it open. Every wait here has a bound, and each
+// case prints its figures ("figure: ...") for the record.
+
+#include "program_copy.h"
+
+#include "tests/kit/child_process.h"
+#include "tests/kit/files.h"
+#include "tests/kit/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace sonorix::testing;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string kCompanion = std::string(SONORIX_PROGRAM_DIR) + "/sonorix-rhyme";
+
+// The longest a process may take to answer when no other process of the
+// user's is stopped: the lock timeout with room for a loaded machine.
+constexpr auto kBoundedWait = 15s;
+// A signal ends a program within 2 s; the rest is the test's own slack.
+constexpr double kEndAfterSignal = 2.5;
+
+void figure(const std::string& text)
+{
+    std::cout << "figure: " << text << std::endl;
+}
+
+ChildEnvironment homeOf(const ProgramCopy& program)
+{
+    return freshProgramEnvironment(
+        {{"HOME", program.home.string()}, {"XDG_DATA_HOME", (program.home / "share").string()}});
+}
+
+ChildSpec companion(const ProgramCopy& program, const std::string& database, const std::string& word)
+{
+    return {.command = {kCompanion, "--db", database, word},
+            .environment = homeOf(program),
+            .separateErrors = true};
+}
+
+ChildSpec window(const ProgramCopy& program, const std::vector<std::string>& actions,
+                 const std::string& name)
+{
+    return {.command = program.probe(actions),
+            .environment = homeOf(program),
+            .outputFile = program.output(name)};
+}
+
+// True once `pid` has the engine's lock table mapped: it is attached.
+bool isAttached(pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("fb_lock_") != std::string::npos)
+            return true;
+    return false;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Sends `signal` and says how long the child took to end.
+double endsAfter(ChildProcess& child, int signal, ChildResult& result)
+{
+    const auto sent = std::chrono::steady_clock::now();
+    child.kill(signal);
+    result = child.wait(10s);
+    return secondsSince(sent);
+}
+
+// A loopback server that accepts every connection and never answers.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::listen(m_socket, 16) != 0
+            || ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("no loopback listener");
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] {
+            for (;;) {
+                const int connection = ::accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
+                if (connection < 0 || m_stopping)
+                    break;
+                m_connections.push_back(connection);
+            }
+        });
+    }
+    ~SilentServer()
+    {
+        m_stopping = true;
+        ::shutdown(m_socket, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_socket);
+        for (const int connection : m_connections)
+            ::close(connection);
+    }
+    std::string databaseName() const { return "127.0.0.1/" + std::to_string(m_port) + ":/srv/x.fdb"; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stopping{false};
+    std::vector<int> m_connections;
+    std::thread m_thread;
+};
+
+TEST(ProcessHazards, CompanionsKilledInMidSearchFreezeNoOne)
+{
+    ProgramCopy program;
+    const std::string dictionary = program.dictionary.string();
+    ChildProcess looping(window(program, {"loop", "a", "time", "day"}, "looping"));
+    ASSERT_TRUE(looping.waitForLine("searched 2", 120s)) << looping.peek().text();
+
+    // Two streams: each starts a companion on a long search, kills it at a
+    // random moment of its run, then asks a fresh one, which must answer.
+    constexpr int kKillsPerStream = 150;
+    std::atomic<int> survived{0};
+    std::atomic<long> longestMs{0};
+    std::atomic<bool> frozen{false};
+    std::string frozenOutput;
+    std::mutex frozenMutex;
+    const auto stream = [&](unsigned seed) {
+        std::minstd_rand random(seed);
+        for (int kill = 0; kill < kKillsPerStream && !frozen; ++kill) {
+            ChildProcess doomed(companion(program, dictionary, random() % 2 ? "a" : "day"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(random() % 200));
+            doomed.kill(SIGKILL);
+            doomed.wait(10s);
+            const ChildResult next = runChild(companion(program, dictionary, "time"), kBoundedWait);
+            if (next.timedOut || next.exitCode != 0) {
+                const std::lock_guard lock(frozenMutex);
+                frozenOutput = next.output + next.errors;
+                frozen = true;
+                return;
+            }
+            longestMs = std::max<long>(longestMs, static_cast<long>(next.seconds * 1000));
+            ++survived;
+        }
+    };
+    std::thread first(stream, 1u);
+    std::thread second(stream, 2u);
+    first.join();
+    second.join();
+    figure("kills survived: " + std::to_string(survived.load()) + " of "
+           + std::to_string(2 * kKillsPerStream) + ", longest answer after a kill: "
+           + std::to_string(longestMs.load()) + " ms");
+    ASSERT_FALSE(frozen) << "a companion gave no answer after " << survived << " kills: "
+                         << frozenOutput;
+
+    // The window searched on through the storm and still does.
+    const std::string before = looping.peek().lines().back();
+    std::this_thread::sleep_for(1s);
+    EXPECT_NE(looping.peek().lines().back(), before) << "the looping window stopped searching";
+    EXPECT_TRUE(looping.isRunning());
+    looping.kill(SIGKILL);
+    looping.wait(10s);
+
+    // Pages and counts as on a dictionary nobody killed anything on.
+    const ChildResult after = program.run("after", {"search", "time", "search", "day"});
+    EXPECT_EQ(after.exitCode, 0) << after.text();
+    EXPECT_EQ(after.linesStarting("status: "),
+              (std::vector<std::string>{statusLine("time", referenceCount("time")),
+                                        statusLine("day", referenceCount("day"))}));
+    EXPECT_TRUE(readFile(program.folder / "SonorixFREE.html") == referencePage("day"));
+}
+
+// A stopped process keeps what it holds of the dictionary until it goes on;
+// whoever waits behind it must still end at once when asked, and work
+// again as soon as it continues.
+TEST(ProcessHazards, BehindAStoppedProcessEveryoneEndsOrGivesUp)
+{
+    ProgramCopy program;
+    const std::string dictionary = program.dictionary.string();
+    const fs::path goOn = program.temp.path() / "go-on";
+    ChildProcess stopped(window(program, {"show", "search", "time", "wait", goOn.string(), "search", "cat"},
+                                "stopped"));
+    ASSERT_TRUE(stopped.waitForLine("shown: time", 120s)) << stopped.peek().text();
+    stopped.kill(SIGSTOP);
+
+    // Started now: a companion to be ended by Ctrl+C, one left to wait,
+    // and a window to be ended by SIGTERM. Each answers or waits.
+    ChildProcess interrupted(companion(program, dictionary, "time"));
+    ChildProcess patient(companion(program, dictionary, "time"));
+    ChildProcess starting(window(program, {"show", "search", "time", "close"}, "starting"));
+    std::this_thread::sleep_for(3s);
+
+    const bool companionWaited = interrupted.isRunning();
+    ChildResult ended;
+    const double companionEnd = endsAfter(interrupted, SIGINT, ended);
+    figure(std::string("companion behind a stopped window: ")
+           + (companionWaited ? "still waiting after 3 s" : "answered") + ", ended "
+           + std::to_string(companionEnd) + " s after SIGINT");
+    if (companionWaited) {
+        EXPECT_EQ(ended.signal, SIGINT) << ended.output << ended.errors;
+        EXPECT_LT(companionEnd, kEndAfterSignal);
+    }
+
+    const bool windowWaited = starting.isRunning();
+    const double windowEnd = endsAfter(starting, SIGTERM, ended);
+    figure(std::string("window starting behind a stopped window: ")
+           + (windowWaited ? "still waiting after 3 s" : "done") + ", ended " + std::to_string(windowEnd)
+           + " s after SIGTERM");
+    if (windowWaited) {
+        EXPECT_EQ(ended.signal, SIGTERM) << ended.text();
+        EXPECT_LT(windowEnd, kEndAfterSignal);
+    }
+
+    // The one left alone gives up within its bound, naming the dictionary.
+    const ChildResult gaveUp = patient.wait(30s);
+    figure("companion left waiting behind a stopped window: exit " + std::to_string(gaveUp.exitCode)
+           + " after " + std::to_string(gaveUp.seconds) + " s");
+    EXPECT_FALSE(gaveUp.timedOut);
+    EXPECT_LT(gaveUp.seconds, 18);
+    if (gaveUp.exitCode != 0) {
+        EXPECT_EQ(gaveUp.exitCode, 2);
+        EXPECT_NE(gaveUp.errors.find(dictionary), std::string::npos) << gaveUp.errors;
+        EXPECT_EQ(std::count(gaveUp.errors.begin(), gaveUp.errors.end(), '\n'), 1) << gaveUp.errors;
+    }
+
+    // Once it goes on, it and everyone else work.
+    stopped.kill(SIGCONT);
+    writeFile(goOn, "");
+    const ChildResult resumed = stopped.wait(60s);
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.text();
+    EXPECT_EQ(resumed.first("status: "), statusLine("time", referenceCount("time")));
+    EXPECT_EQ(resumed.linesStarting("status: ").back(), statusLine("cat", referenceCount("cat")));
+    const ChildResult next = runChild(companion(program, dictionary, "time"), kBoundedWait);
+    EXPECT_EQ(next.exitCode, 0) << next.errors;
+    EXPECT_NE(next.output.find("Rhymes for \"time\""), std::string::npos) << next.output;
+}
+
+// The window ends within 2 s of SIGTERM whatever it is doing, and stores
+// its placement whenever it was shown.
+TEST(ProcessHazards, SigtermEndsTheWindowInEveryState)
+{
+    ProgramCopy program;
+    const std::string dictionary = program.dictionary.string();
+    const fs::path never = program.temp.path() / "never";
+
+    // Idle after a search: it closes as by File > Exit.
+    {
+        ChildProcess idle(window(program, {"show", "search", "time", "wait", never.string()}, "idle"));
+        ASSERT_TRUE(idle.waitForLine("shown: time", 120s)) << idle.peek().text();
+        fs::remove(program.settings);
+        ChildResult ended;
+        const double seconds = endsAfter(idle, SIGTERM, ended);
+        figure("idle window: ended " + std::to_string(seconds) + " s after SIGTERM");
+        EXPECT_EQ(ended.exitCode, 0) << ended.text();
+        EXPECT_LT(seconds, kEndAfterSignal);
+        EXPECT_NE(readFile(program.settings).find("Maximized=0"), std::string::npos)
+            << "placement not stored: " << readFile(program.settings);
+    }
+
+    // Held inside the engine: its closing waits for a stopped companion
+    // that holds the dictionary.
+    {
+        ChildProcess holding(window(program, {"show", "search", "time", "wait", never.string()}, "held"));
+        ASSERT_TRUE(holding.waitForLine("shown: time", 120s)) << holding.peek().text();
+        ChildProcess stoppedCompanion(companion(program, dictionary, "a"));
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!isAttached(stoppedCompanion.pid()) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        stoppedCompanion.kill(SIGSTOP);
+        fs::remove(program.settings);
+        ChildResult ended;
+        const double seconds = endsAfter(holding, SIGTERM, ended);
+        figure("window whose close meets a stopped companion: ended " + std::to_string(seconds)
+               + " s after SIGTERM (" + (ended.signal ? "by the signal" : "by itself") + ")");
+        EXPECT_LT(seconds, kEndAfterSignal);
+        EXPECT_TRUE(ended.exitCode == 0 || ended.signal == SIGTERM) << ended.text();
+        EXPECT_NE(readFile(program.settings).find("Maximized=0"), std::string::npos)
+            << "placement not stored: " << readFile(program.settings);
+        stoppedCompanion.kill(SIGCONT);
+        EXPECT_EQ(stoppedCompanion.wait(30s).exitCode, 0);
+    }
+
+    // Waiting for a server that never answers, before the window is shown.
+    {
+        SilentServer server;
+        writeFile(program.settings, "[Settings]\nDatabaseName=" + server.databaseName() + "\n");
+        ChildProcess connecting(window(program, {"show", "close"}, "connecting"));
+        std::this_thread::sleep_for(2s);
+        ASSERT_TRUE(connecting.isRunning()) << connecting.peek().text();
+        ChildResult ended;
+        const double seconds = endsAfter(connecting, SIGTERM, ended);
+        figure("window waiting for a silent server: ended " + std::to_string(seconds)
+               + " s after SIGTERM");
+        EXPECT_EQ(ended.signal, SIGTERM) << ended.text();
+        EXPECT_LT(seconds, kEndAfterSignal);
+    }
+}
+
+TEST(ProcessHazards, ASilentServerIsGivenUpOnceWithinTheTimeout)
+{
+    ProgramCopy program;
+    SilentServer server;
+
+    const ChildResult alone = runChild(companion(program, server.databaseName(), "time"), 60s);
+    figure("companion on a silent server: exit " + std::to_string(alone.exitCode) + " after "
+           + std::to_string(alone.seconds) + " s");
+    EXPECT_EQ(alone.exitCode, 2);
+    EXPECT_LT(alone.seconds, 15);
+    EXPECT_NE(alone.errors.find(server.databaseName()), std::string::npos) << alone.errors;
+    EXPECT_EQ(std::count(alone.errors.begin(), alone.errors.end(), '\n'), 1) << alone.errors;
+
+    // The window: the message once the timeout has passed, no second try
+    // by the later start-up steps or the shutdown, closed at once.
+    writeFile(program.settings, "[Settings]\nDatabaseName=" + server.databaseName() + "\n");
+    const ChildResult shown = program.run("window", {"show"}, nullptr, 60s);
+    figure("window on a silent server: done after " + std::to_string(shown.seconds) + " s");
+    EXPECT_EQ(shown.exitCode, 0) << shown.text();
+    EXPECT_LT(shown.seconds, 18) << shown.text();
+    EXPECT_EQ(shown.first("event: message: "), "Error: Unable to open file " + server.databaseName());
+    EXPECT_EQ(shown.first("visible: "), "0");
+}
+
+TEST(ProcessHazards, DictionaryOverwrittenInPlaceIsReportedOnceAndExitEndsAtOnce)
+{
+    ProgramCopy program;
+    // The dictionary as it was before the window's own transactions: the
+    // engine then finds the file's transaction counters behind its own.
+    const std::string before = readFile(program.dictionary);
+
+    const fs::path replaced = program.temp.path() / "replaced";
+    ChildProcess open(window(program, {"show", "search", "time", "touch", (program.temp.path() / "searched").string(),
+                                       "wait", replaced.string(), "search", "day", "search", "cat", "close"},
+                             "overwritten"));
+    ASSERT_TRUE(waitForFile(program.temp.path() / "searched", 120s)) << open.peek().text();
+    {
+        // In place: the same file, truncated and written again.
+        std::ofstream out(program.dictionary, std::ios::binary | std::ios::trunc);
+        out << before;
+    }
+    writeFile(replaced, "");
+    ASSERT_TRUE(open.waitForLine("done", 60s)) << open.peek().text();
+    const auto done = std::chrono::steady_clock::now();
+    const ChildResult result = open.wait(20s);
+    const double exitSeconds = secondsSince(done);
+    figure("window after its dictionary was overwritten: exit " + std::to_string(result.exitCode)
+           + ", " + std::to_string(exitSeconds) + " s from Exit to the end");
+    EXPECT_EQ(result.exitCode, 0) << result.text();
+    EXPECT_LT(exitSeconds, 3.0) << result.text();
+    // One box, with the engine's message and what to do.
+    EXPECT_EQ(result.linesStarting("event: error: ").size(), 1u) << result.text();
+    const std::string advice = "damaged or was changed while in use";
+    const auto box = result.text().find(advice);
+    EXPECT_NE(box, std::string::npos) << result.text();
+    // The later search says so in the status bar only.
+    const auto statuses = result.linesStarting("status: ");
+    ASSERT_EQ(statuses.size(), 3u) << result.text();
+    EXPECT_NE(statuses.back().find(advice), std::string::npos) << result.text();
+}
+
+TEST(ProcessHazards, CompanionOutputThatCannotBeWrittenIsExit2)
+{
+    ProgramCopy program;
+    const std::string dictionary = program.dictionary.string();
+    const struct {
+        const char* name;
+        std::vector<std::string> command;
+        const char* reason;
+    } cases[] = {
+        {"full device", {"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full"}, "No space left on device"},
+        {"closed output", {"/bin/sh", "-c", "exec \"$0\" \"$@\" >&-"}, "standard output is closed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildSpec spec = companion(program, dictionary, "time");
+        std::vector<std::string> command = c.command;
+        command.insert(command.end(), spec.command.begin(), spec.command.end());
+        spec.command = command;
+        const ChildResult result = runChild(spec, 60s);
+        EXPECT_EQ(result.exitCode, 2) << result.errors;
+        EXPECT_EQ(result.errors, std::string("sonorix-rhyme: cannot write the output: ") + c.reason + "\n");
+    }
+    // The dictionary was not written to through a reused descriptor.
+    const ChildResult after = runChild(companion(program, dictionary, "time"), 60s);
+    EXPECT_EQ(after.exitCode, 0) << after.errors;
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "shell/help/help_search_pane.h"
 
 #include <QAction>
+#include <QFontInfo>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -28,6 +29,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace sonorix {
@@ -88,6 +90,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     m_profile = new QWebEngineProfile(this);
     m_handler = new HelpSchemeHandler(m_profile);
     m_profile->installUrlSchemeHandler(kHelpScheme, m_handler);
+    // The topics' text in the desktop's font size, as the window's own.
+    m_profile->settings()->setFontSize(QWebEngineSettings::DefaultFontSize, QFontInfo(font()).pixelSize());
 
     m_contents = new QTreeWidget;
     m_contents->setObjectName(QStringLiteral("Contents"));

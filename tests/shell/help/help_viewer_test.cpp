@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QFontInfo>
 #include <QWebEngineView>
 
 namespace sonorix {
@@ -293,6 +295,14 @@ void HelpViewerTest::titlesAreNotCutOffInALargeFont()
         }
         QVERIFY2(tree->viewport()->width() >= tree->columnWidth(0),
                  qPrintable(QStringLiteral("%1 < %2").arg(tree->viewport()->width()).arg(tree->columnWidth(0))));
+        // The topic's text follows the same font size.
+        QTRY_VERIFY_WITH_TIMEOUT(pageText(window->view()).contains("Type a word, press Enter"), 10000);
+        QString size;
+        window->view()->page()->runJavaScript(QStringLiteral("getComputedStyle(document.body).fontSize"),
+                                              QWebEngineScript::ApplicationWorld,
+                                              [&size](const QVariant& value) { size = value.toString(); });
+        QTRY_VERIFY(!size.isEmpty());
+        QCOMPARE(size, QStringLiteral("%1px").arg(QFontInfo(tree->font()).pixelSize()));
     }
     QApplication::setFont(desktop);
 }

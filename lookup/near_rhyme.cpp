@@ -50,25 +50,45 @@ bool sameClass(const std::string& a, const std::string& b)
     return classOfA >= 0 && classOfA == consonantClass(b);
 }
 
-// A tail split at its vowels: the vowel sounds, and after each vowel the
-// consonants up to the next vowel (or the end).
-struct SplitTail {
-    std::vector<std::string> vowels;
-    std::vector<std::vector<std::string>> clusters;
-};
+using SplitTail = NearRhymeClassifier::SplitTail;
 
-SplitTail splitTail(const std::vector<std::string>& tail)
+// Splits `tail` at its vowels into `split`, reusing the lists it holds.
+void splitInto(const std::vector<std::string>& tail, SplitTail& split)
 {
-    SplitTail split;
+    split.vowels.clear();
+    split.used = 0;
     for (const auto& symbol : tail) {
         if (isVowel(symbol)) {
             split.vowels.push_back(vowelSound(symbol));
-            split.clusters.emplace_back();
-        } else if (!split.clusters.empty()) {
-            split.clusters.back().push_back(symbol);
+            if (split.clusters.size() <= split.used)
+                split.clusters.emplace_back();
+            split.clusters[split.used++].clear();
+        } else if (split.used > 0) {
+            split.clusters[split.used - 1].push_back(symbol);
         }
     }
-    return split;
+}
+
+// The symbols of `reversePhonemes` up to its first stressed one, in spoken
+// order and lower case, into `symbols`; empty without a stressed symbol.
+void rhymeTailInto(std::string_view reversePhonemes, std::vector<std::string>& symbols)
+{
+    symbols.clear();
+    std::size_t at = 0;
+    while (at < reversePhonemes.size()) {
+        const std::size_t end = std::min(reversePhonemes.find_first_of(" \t\r\n", at), reversePhonemes.size());
+        if (end > at) {
+            std::string& symbol = symbols.emplace_back(reversePhonemes.substr(at, end - at));
+            for (char& c : symbol)
+                c = lowerAscii(c);
+            if (IsStressedPhoneme(symbol)) {
+                std::reverse(symbols.begin(), symbols.end());
+                return;
+            }
+        }
+        at = end + 1;
+    }
+    symbols.clear();
 }
 
 // True when `longer` is `shorter` with one consonant put in somewhere.
@@ -101,36 +121,20 @@ std::string_view nearRhymeKindName(NearRhymeKind kind)
 std::vector<std::string> rhymeTail(std::string_view reversePhonemes)
 {
     std::vector<std::string> symbols;
-    std::size_t at = 0;
-    while (at < reversePhonemes.size()) {
-        const std::size_t end = std::min(reversePhonemes.find_first_of(" \t\r\n", at), reversePhonemes.size());
-        if (end > at) {
-            const std::string symbol = lowerAscii(reversePhonemes.substr(at, end - at));
-            symbols.push_back(symbol);
-            if (IsStressedPhoneme(symbol)) {
-                std::reverse(symbols.begin(), symbols.end());
-                return symbols;
-            }
-        }
-        at = end + 1;
-    }
-    return {};
+    rhymeTailInto(reversePhonemes, symbols);
+    return symbols;
 }
 
-std::optional<NearRhymeKind> classifyNearRhyme(const std::vector<std::string>& wordTail,
-                                               const std::vector<std::string>& candidateTail)
-{
-    if (wordTail.empty() || candidateTail.empty())
-        return std::nullopt;
-    const SplitTail word = splitTail(wordTail);
-    const SplitTail candidate = splitTail(candidateTail);
-    if (word.vowels != candidate.vowels)
-        return std::nullopt;
+namespace {
 
+std::optional<NearRhymeKind> classifySplit(const SplitTail& word, const SplitTail& candidate)
+{
+    if (word.used == 0 || word.vowels != candidate.vowels)
+        return std::nullopt;
     bool family = true;
     int lengthChanges = 0;
     bool oneAddedOrDropped = true;
-    for (std::size_t i = 0; i < word.clusters.size(); ++i) {
+    for (std::size_t i = 0; i < word.used; ++i) {
         const auto& a = word.clusters[i];
         const auto& b = candidate.clusters[i];
         if (a.size() != b.size()) {
@@ -150,6 +154,42 @@ std::optional<NearRhymeKind> classifyNearRhyme(const std::vector<std::string>& w
     if (lengthChanges == 1 && oneAddedOrDropped)
         return NearRhymeKind::AdditiveSubtractive;
     return NearRhymeKind::Assonance;
+}
+
+}  // namespace
+
+std::optional<NearRhymeKind> classifyNearRhyme(const std::vector<std::string>& wordTail,
+                                               const std::vector<std::string>& candidateTail)
+{
+    SplitTail word;
+    SplitTail candidate;
+    splitInto(wordTail, word);
+    splitInto(candidateTail, candidate);
+    return classifySplit(word, candidate);
+}
+
+bool NearRhymeClassifier::addPronunciation(std::string_view reversePhonemes)
+{
+    rhymeTailInto(reversePhonemes, m_symbols);
+    if (m_symbols.empty())
+        return false;
+    splitInto(m_symbols, m_word.emplace_back());
+    return true;
+}
+
+std::optional<NearRhymeKind> NearRhymeClassifier::classify(std::string_view candidateReversePhonemes)
+{
+    rhymeTailInto(candidateReversePhonemes, m_symbols);
+    if (m_symbols.empty())
+        return std::nullopt;
+    splitInto(m_symbols, m_candidate);
+    std::optional<NearRhymeKind> closest;
+    for (const auto& word : m_word) {
+        const auto kind = classifySplit(word, m_candidate);
+        if (kind && (!closest || *kind < *closest))
+            closest = kind;
+    }
+    return closest;
 }
 
 std::optional<std::string> nearRhymeKey(std::string_view reversePhonemes)

@@ -43,6 +43,34 @@ std::vector<std::string> rhymeTail(std::string_view reversePhonemes);
 std::optional<NearRhymeKind> classifyNearRhyme(const std::vector<std::string>& wordTail,
                                                const std::vector<std::string>& candidateTail);
 
+// Sorts many candidates against the pronunciations of one word: the word's
+// tails are split once, and the lists a candidate is read into are kept
+// from one candidate to the next.
+class NearRhymeClassifier {
+public:
+    // Adds one of the word's pronunciations (reversed, as stored); false
+    // when it has no stressed vowel, and then it is not added.
+    bool addPronunciation(std::string_view reversePhonemes);
+    bool empty() const { return m_word.empty(); }
+    // The closest kind any of the word's pronunciations gives the
+    // candidate, as classifyNearRhyme() would.
+    std::optional<NearRhymeKind> classify(std::string_view candidateReversePhonemes);
+
+    // A tail split at its vowels: the vowel sounds, and after each vowel the
+    // consonants up to the next one; `used` clusters are in use, the others
+    // are kept for reuse.
+    struct SplitTail {
+        std::vector<std::string> vowels;
+        std::vector<std::vector<std::string>> clusters;
+        std::size_t used = 0;
+    };
+
+private:
+    std::vector<SplitTail> m_word;
+    std::vector<std::string> m_symbols;
+    SplitTail m_candidate;
+};
+
 // The value the dictionary's near-rhyme index holds for a pronunciation:
 // the vowel with the last primary stress mark, and the word's last vowel
 // when an unstressed one follows it ("AY" for time T AY1 M, "AYER" for fire

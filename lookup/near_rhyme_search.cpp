@@ -5,7 +5,7 @@
 #include "lookup/text8.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 namespace sonorix {
 
@@ -22,18 +22,16 @@ std::vector<NearRhymeGroup> findNearRhymes(Statement& statement, const std::vect
                                            const std::string& loweredWord,
                                            const std::set<std::string>& perfectRhymes)
 {
-    std::vector<std::vector<std::string>> tails;
+    NearRhymeClassifier classifier;
     std::vector<std::string> keys;
     std::vector<std::string> perfectKeys;
     for (const auto& pronunciation : reversePhonemes) {
-        auto tail = rhymeTail(pronunciation);
         // A secondary mark on the last stressed vowel counts as a primary one.
         std::string primary = pronunciation;
         std::replace(primary.begin(), primary.end(), '2', '1');
         const auto key = nearRhymeKey(primary);
-        if (tail.empty() || !key)
+        if (!key || !classifier.addPronunciation(pronunciation))
             continue;
-        tails.push_back(std::move(tail));
         if (std::find(keys.begin(), keys.end(), *key) == keys.end())
             keys.push_back(*key);
         perfectKeys.push_back(lowerAscii(ExtractRhymeKey(pronunciation)));
@@ -48,7 +46,7 @@ std::vector<NearRhymeGroup> findNearRhymes(Statement& statement, const std::vect
     // the key expression several times for every row. The rows of perfect
     // rhymes are left out here already; the words the search listed through
     // another pronunciation are left out below.
-    std::map<std::string, Candidate> best;
+    std::unordered_map<std::string, Candidate> best;
     for (const auto& key : keys) {
         std::vector<std::string> lines{"SELECT Word, ReversePhonemes, SyllableCount, Frequency FROM Rhymes",
                                        "WHERE " + nearRhymeKeyExpression() + " = CAST(? AS VARCHAR(8))",
@@ -65,19 +63,16 @@ std::vector<NearRhymeGroup> findNearRhymes(Statement& statement, const std::vect
             std::string word = lowerAscii(statement.readText("Word"));
             if (word == loweredWord || perfectRhymes.count(word))
                 continue;
-            const auto candidateTail = rhymeTail(statement.readText("ReversePhonemes"));
-            std::optional<NearRhymeKind> kind;
-            for (const auto& tail : tails) {
-                const auto k = classifyNearRhyme(tail, candidateTail);
-                if (k && (!kind || *k < *kind))
-                    kind = k;
-            }
+            const auto kind = classifier.classify(statement.readText("ReversePhonemes"));
             if (!kind)
                 continue;
             auto found = best.find(word);
-            if (found == best.end() || *kind < found->second.kind)
-                best[word] = {*kind, {word, statement.readInteger("SyllableCount"),
-                                      statement.readInteger("Frequency")}};
+            if (found == best.end())
+                best.emplace(word, Candidate{*kind, {word, statement.readInteger("SyllableCount"),
+                                                     statement.readInteger("Frequency")}});
+            else if (*kind < found->second.kind)
+                found->second = {*kind, {word, statement.readInteger("SyllableCount"),
+                                         statement.readInteger("Frequency")}};
         }
     }
     statement.close();
@@ -85,8 +80,9 @@ std::vector<NearRhymeGroup> findNearRhymes(Statement& statement, const std::vect
     for (auto& [word, candidate] : best)
         groups[static_cast<std::size_t>(candidate.kind)].words.push_back(std::move(candidate.entry));
     for (auto& group : groups)
-        std::stable_sort(group.words.begin(), group.words.end(),
-                         [](const NearRhymeWord& a, const NearRhymeWord& b) { return a.syllables < b.syllables; });
+        std::sort(group.words.begin(), group.words.end(), [](const NearRhymeWord& a, const NearRhymeWord& b) {
+            return a.syllables != b.syllables ? a.syllables < b.syllables : a.word < b.word;
+        });
     return groups;
 }
 

@@ -284,10 +284,14 @@ TEST(ProcessHazards, SigtermEndsTheWindowInEveryState)
     }
 
     // Held inside the engine: its closing waits for a stopped companion
-    // that holds the dictionary.
+    // that holds the dictionary. One window gets SIGTERM, one File > Exit.
     {
+        const fs::path exit = program.temp.path() / "exit";
         ChildProcess holding(window(program, {"show", "search", "time", "wait", never.string()}, "held"));
+        ChildProcess exiting(window(program, {"show", "search", "time", "wait", exit.string(), "close"},
+                                    "exiting"));
         ASSERT_TRUE(holding.waitForLine("shown: time", 120s)) << holding.peek().text();
+        ASSERT_TRUE(exiting.waitForLine("shown: time", 120s)) << exiting.peek().text();
         ChildProcess stoppedCompanion(companion(program, dictionary, "a"));
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (!isAttached(stoppedCompanion.pid()) && std::chrono::steady_clock::now() < deadline)
@@ -302,6 +306,14 @@ TEST(ProcessHazards, SigtermEndsTheWindowInEveryState)
         EXPECT_TRUE(ended.exitCode == 0 || ended.signal == SIGTERM) << ended.text();
         EXPECT_NE(readFile(program.settings).find("Maximized=0"), std::string::npos)
             << "placement not stored: " << readFile(program.settings);
+        const auto asked = std::chrono::steady_clock::now();
+        writeFile(exit, "");
+        const ChildResult exited = exiting.wait(20s);
+        const double exitSeconds = secondsSince(asked);
+        figure("window told to Exit while a companion is stopped: exit " + std::to_string(exited.exitCode)
+               + " after " + std::to_string(exitSeconds) + " s");
+        EXPECT_EQ(exited.exitCode, 0) << exited.text();
+        EXPECT_LT(exitSeconds, 5.0);
         stoppedCompanion.kill(SIGCONT);
         EXPECT_EQ(stoppedCompanion.wait(30s).exitCode, 0);
     }

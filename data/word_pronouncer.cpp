@@ -38,7 +38,10 @@ MadePronunciation pronounceWord(std::string_view word, const KnownWords& known, 
     made.pronunciations = guessPronunciations(word, guessFrom);
     for (std::string& p : made.pronunciations)
         p = withSyllabicR(p);
-    std::erase_if(made.pronunciations, [&](const std::string& p) { return !isPlausibleGuess(word, p); });
+    const auto frequency = known.frequencyClasses.find(std::string(word));
+    const bool everyday = frequency != known.frequencyClasses.end() && frequency->second <= kEverydayClass;
+    if (!everyday)
+        std::erase_if(made.pronunciations, [&](const std::string& p) { return !isPlausibleGuess(word, p); });
     if (!made.pronunciations.empty())
         made.by = PronouncedBy::LetterToSound;
     return made;

@@ -67,8 +67,9 @@ std::string withoutStress(const std::vector<std::string>& symbols)
 
 // True when `word`, pronounced `symbols`, is a known word of two letters or
 // more followed by a known word of three letters or more, no ending, whose
-// one syllable is `tail` stressed, and sounds as the two do one after the
-// other: rain-bow, honey-bee, mini-bus; not tomor-row, coil-ing, mode-ling.
+// last syllable is `tail` with the primary stress, and sounds as the two do one after the
+// other: rain-bow, honey-bee, mini-bus, bed-spring (S P ER0 IH1 NG too);
+// not tomor-row, coil-ing, mode-ling.
 bool endsInWordStressing(std::string_view word, const std::vector<std::string>& symbols, const std::string& tail,
                          const KnownWords& known)
 {
@@ -83,9 +84,9 @@ bool endsInWordStressing(std::string_view word, const std::vector<std::string>& 
             continue;
         for (const std::string& pronunciation : secondWord->second) {
             const std::vector<std::string> secondSymbols = phonemeSymbols(pronunciation);
-            const auto vowel = std::find_if(secondSymbols.begin(), secondSymbols.end(), isVowel);
-            if (std::count_if(secondSymbols.begin(), secondSymbols.end(), isVowel) != 1 || vowel->back() == '0'
-                || unstressedTail(secondSymbols, static_cast<std::size_t>(vowel - secondSymbols.begin())) != tail)
+            const auto vowel = std::find_if(secondSymbols.rbegin(), secondSymbols.rend(), isVowel);
+            if (vowel == secondSymbols.rend() || vowel->back() != '1'
+                || unstressedTail(secondSymbols, static_cast<std::size_t>(secondSymbols.rend() - vowel - 1)) != tail)
                 continue;
             const std::string secondSounds = withoutStress(secondSymbols);
             for (const std::string& first : firstWord->second)

@@ -126,7 +126,7 @@ void reserveEngineFiles()
             // Blocks for the whole mapped size, so a page the engine touches
             // later never meets a full disk.
             if (::fstat(descriptor, &info) == 0 && info.st_size > 0)
-                ::posix_fallocate(descriptor, 0, info.st_size);
+                ::fallocate(descriptor, 0, 0, info.st_size);  // never an emulation that writes
             ::close(descriptor);
         }
     });

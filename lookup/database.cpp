@@ -3,6 +3,7 @@
 #include "engine/database_file_check.h"
 #include "engine/engine_environment.h"
 #include "engine/engine_file_guard.h"
+#include "engine/stopped_holder.h"
 #include "lookup/error.h"
 #include "platform/database_name.h"
 
@@ -238,6 +239,11 @@ void Database::open()
         checkEngineFolder();
         checkDatabaseFileKind(m_impl->name);
         checkDatabaseFileIsWhole(m_impl->name);
+        // The engine would wait for such a process for good.
+        if (const auto holder = findStoppedHolder(m_impl->name))
+            throw Error("Cannot open the database \"" + m_impl->name + "\"\nIt is open in " + holder->name
+                        + " (process " + std::to_string(holder->pid)
+                        + "), which is stopped; let that program go on or end it, then try again");
     }
     if (!m_impl->refusedLogin.empty() && m_impl->refusedLogin == m_impl->loginKey())
         throw Error(m_impl->refusedMessage);

@@ -11,6 +11,18 @@ namespace sonorix {
 
 namespace {
 
+// True when `text`, lowered, begins with `prefix`: the rows the search's
+// rhyme copy takes for a perfect rhyme.
+bool startsWithLowered(const std::string& text, const std::string& prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (lowerAscii(text[i]) != prefix[i])
+            return false;
+    return true;
+}
+
 struct Candidate {
     NearRhymeKind kind;
     NearRhymeWord entry;
@@ -43,27 +55,26 @@ std::vector<NearRhymeGroup> findNearRhymes(Statement& statement, const std::vect
         return groups;
 
     // One query for each key: an OR of them would have the engine compute
-    // the key expression several times for every row. The rows of perfect
-    // rhymes are left out here already; the words the search listed through
-    // another pronunciation are left out below.
+    // the key expression several times for every row. The word itself and
+    // the rows of perfect rhymes are left out here rather than by the engine,
+    // which would lower every row's text to find them; so are the words the
+    // search listed through another pronunciation.
     std::unordered_map<std::string, Candidate> best;
     for (const auto& key : keys) {
-        std::vector<std::string> lines{"SELECT Word, ReversePhonemes, SyllableCount, Frequency FROM Rhymes",
-                                       "WHERE " + nearRhymeKeyExpression() + " = CAST(? AS VARCHAR(8))",
-                                       "AND Wordl <> CAST(? AS VARCHAR(32765))"};
-        std::vector<std::string> values{key, loweredWord};
-        for (const auto& perfectKey : perfectKeys) {
-            lines.emplace_back("AND NOT LOWER(ReversePhonemes) STARTING WITH CAST(? AS VARCHAR(32765))");
-            values.push_back(perfectKey);
-        }
         statement.close();
-        statement.setStatement(std::move(lines), std::move(values));
+        statement.setStatement({"SELECT Word, ReversePhonemes, SyllableCount, Frequency FROM Rhymes",
+                                "WHERE " + nearRhymeKeyExpression() + " = CAST(? AS VARCHAR(8))"},
+                               {key});
         statement.query();
         for (; !statement.atEnd(); statement.next()) {
             std::string word = lowerAscii(statement.readText("Word"));
             if (word == loweredWord || perfectRhymes.count(word))
                 continue;
-            const auto kind = classifier.classify(statement.readText("ReversePhonemes"));
+            const std::string stored = statement.readText("ReversePhonemes");
+            if (std::any_of(perfectKeys.begin(), perfectKeys.end(),
+                            [&](const std::string& perfectKey) { return startsWithLowered(stored, perfectKey); }))
+                continue;
+            const auto kind = classifier.classify(stored);
             if (!kind)
                 continue;
             auto found = best.find(word);

@@ -2,9 +2,11 @@
 
 #include "lookup/error.h"
 #include "platform/own_file_read.h"
+#include "platform/replace_file.h"
 #include "platform/program_files.h"
 #include "platform/user_folders.h"
 #include "shell/main/damaged_settings_file.h"
+#include "shell/main/ini_text.h"
 
 #include <QFile>
 #include <QSettings>
@@ -62,47 +64,52 @@ IniSettingsStore::IniSettingsStore(const QString& filePath)
 
 void IniSettingsStore::open(const QString& filePath)
 {
-    // A file at the name that is not the user's own is refused; a name that
-    // leads nowhere is left to QSettings, whose writes then fail.
-    const std::string path = QFile::encodeName(filePath).toStdString();
-    struct stat existing {};
+    m_file = filePath;
     try {
-        if (::lstat(path.c_str(), &existing) == 0)
-            readOwnFile(path, kLargestSettingsFile, ::geteuid());
+        m_values = readValues();
     } catch (const Error& error) {
         m_problem = std::string(error.what()) + ": settings are kept for this run only";
-        return;
+        m_file.clear();
     }
-    m_settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
-    setAsideDamagedSettingsFile(m_settings);
+}
+
+// The file's values as QSettings reads them. A file at the name that is not
+// the user's own regular file is refused before QSettings opens it; a file
+// QSettings cannot read at all is set aside.
+std::map<QString, QString> IniSettingsStore::readValues() const
+{
+    const std::string path = QFile::encodeName(m_file).toStdString();
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) != 0)
+        return {};
+    readOwnFile(path, kLargestSettingsFile, ::geteuid());
+    auto reader = std::make_unique<QSettings>(m_file, QSettings::IniFormat);
+    setAsideDamagedSettingsFile(reader);
+    std::map<QString, QString> values;
+    for (const QString& key : reader->allKeys()) {
+        const QVariant stored = reader->value(key);
+        // A hand-written value with unquoted commas reads back as a list.
+        values[key] = stored.metaType().id() == QMetaType::QStringList
+                          ? stored.toStringList().join(QStringLiteral(", "))
+                          : stored.toString();
+    }
+    return values;
 }
 
 IniSettingsStore::~IniSettingsStore() = default;
 
 QString IniSettingsStore::fileName() const
 {
-    return m_settings ? m_settings->fileName() : QString();
+    return m_file;
 }
 
 bool IniSettingsStore::tryReadText(const std::string& section, const std::string& name,
                                    std::string& value) const
 {
-    if (!m_settings) {
-        const auto found = m_memory.find(iniKey(section, name).toStdString());
-        if (found == m_memory.end())
-            return false;
-        value = found->second;
-        return true;
-    }
-    const QString key = iniKey(section, name);
-    if (!m_settings->contains(key))
+    const auto found = m_values.find(iniKey(section, name));
+    if (found == m_values.end())
         return false;
-    const QVariant stored = m_settings->value(key);
-    // A hand-written value with unquoted commas reads back as a list.
-    if (stored.metaType().id() == QMetaType::QStringList)
-        value = stored.toStringList().join(QStringLiteral(", ")).toStdString();
-    else
-        value = stored.toString().toStdString();
+    value = found->second.toStdString();
     return true;
 }
 
@@ -116,15 +123,27 @@ std::string IniSettingsStore::readText(const std::string& section, const std::st
 void IniSettingsStore::writeText(const std::string& section, const std::string& name,
                                  const std::string& value)
 {
-    if (!m_settings) {
-        m_memory[iniKey(section, name).toStdString()] = value;
+    const QString key = iniKey(section, name);
+    if (m_file.isEmpty()) {
+        m_values[key] = QString::fromStdString(value);
         return;
     }
-    m_settings->setValue(iniKey(section, name), QString::fromStdString(value));
-    m_settings->sync();
-    if (m_settings->status() != QSettings::NoError)
+    try {
+        // What another running copy wrote meanwhile is kept: the file is
+        // read again, and only this value changes.
+        std::map<QString, QString> values = readValues();
+        values[key] = QString::fromStdString(value);
+        const std::filesystem::path path = QFile::encodeName(m_file).toStdString();
+        std::error_code ignored;
+        if (path.has_parent_path())
+            std::filesystem::create_directories(path.parent_path(), ignored);
+        replaceFile(path, iniFileText(values).toStdString(), {.sync = true});
+        m_values = std::move(values);
+    } catch (const Error& error) {
+        m_values[key] = QString::fromStdString(value);
         throw Error("Unable to write the setting " + section + "\\" + name + " to "
-                    + m_settings->fileName().toStdString());
+                    + m_file.toStdString() + ": " + error.what());
+    }
 }
 
 }  // namespace sonorix

@@ -10,9 +10,11 @@
 // size (a link, a pipe, a device or another user's file is refused before
 // QSettings opens it), and, for the user's own file, only in a private
 // folder (made 0700, the user's, closed to others), so nobody else can put
-// anything at its name later. QSettings writes it through a temporary file
-// in the same folder renamed over it. A refused file is left alone: the
-// store then keeps values in memory for the run and says why (problem()).
+// anything at its name later. QSettings only reads it; every write goes
+// through the program's file writer (platform/replace_file.h), the file
+// read again first so values another running copy wrote stay (ini_text.h
+// gives the text). A refused file is left alone: the store then keeps
+// values in memory for the run and says why (problem()).
 
 #include "platform/settings_store.h"
 
@@ -46,9 +48,10 @@ protected:
 
 private:
     void open(const QString& filePath);
+    std::map<QString, QString> readValues() const;
 
-    std::unique_ptr<QSettings> m_settings;  // none while the file is refused
-    std::map<std::string, std::string> m_memory;
+    QString m_file;  // empty while the file is refused: values live in memory
+    std::map<QString, QString> m_values;
 };
 
 // The QSettings key of a value: the section with its backslashes as

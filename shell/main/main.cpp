@@ -81,6 +81,7 @@ int main(int argc, char* argv[])
         warmUp->releasePage();
     const int result = QApplication::exec();
     sonorix::endAtOnceOnTerminationSignals();
+    sonorix::finishWithin(std::chrono::seconds(3), result);
     // The main window goes first (FormDestroy), then the help binding.
     frmMain.reset();
     warmUp.reset();

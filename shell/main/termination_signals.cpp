@@ -9,6 +9,10 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
 namespace sonorix {
 
 namespace {
@@ -52,6 +56,15 @@ void closeOnTerminationSignals(TfrmMain& mainWindow)
 void endAtOnceOnTerminationSignals()
 {
     setTerminationPlan({});
+}
+
+void finishWithin(std::chrono::milliseconds limit, int status)
+{
+    std::thread([limit, status] {
+        std::this_thread::sleep_for(limit);
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }).detach();
 }
 
 }  // namespace sonorix

@@ -13,6 +13,8 @@
 // signal; a window that did close and is only slow to finish (its detach
 // waits) ends with status 0 (platform/termination_watch.h).
 
+#include <chrono>
+
 namespace sonorix {
 
 class TfrmMain;
@@ -29,5 +31,12 @@ void closeOnTerminationSignals(TfrmMain& mainWindow);
 // After the event loop: a signal ends the program at once (the window has
 // stored its placement as it closed).
 void endAtOnceOnTerminationSignals();
+
+// After the event loop: what is left to do (release the scratch rows,
+// detach, the client library's shutdown) may wait for another process
+// that is stopped while it holds the dictionary. The window has closed in
+// good order, so the program ends with `status` `limit` from now whatever
+// is left.
+void finishWithin(std::chrono::milliseconds limit, int status);
 
 }  // namespace sonorix

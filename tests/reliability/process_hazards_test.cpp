@@ -196,10 +196,10 @@ TEST(ProcessHazards, CompanionsKilledInMidSearchFreezeNoOne)
     EXPECT_TRUE(readFile(program.folder / "SonorixFREE.html") == referencePage("day"));
 }
 
-// A stopped process keeps what it holds of the dictionary until it goes on;
-// whoever waits behind it must still end at once when asked, and work
-// again as soon as it continues.
-TEST(ProcessHazards, BehindAStoppedProcessEveryoneEndsOrGivesUp)
+// A stopped process keeps what it holds of the dictionary until it goes on,
+// and the engine would wait for it for good: a companion or a window
+// started meanwhile says so at once, and all work as soon as it goes on.
+TEST(ProcessHazards, BehindAStoppedProcessEveryoneAnswersAtOnce)
 {
     ProgramCopy program;
     const std::string dictionary = program.dictionary.string();
@@ -209,45 +209,24 @@ TEST(ProcessHazards, BehindAStoppedProcessEveryoneEndsOrGivesUp)
     ASSERT_TRUE(stopped.waitForLine("shown: time", 120s)) << stopped.peek().text();
     stopped.kill(SIGSTOP);
 
-    // Started now: a companion to be ended by Ctrl+C, one left to wait,
-    // and a window to be ended by SIGTERM. Each answers or waits.
-    ChildProcess interrupted(companion(program, dictionary, "time"));
-    ChildProcess patient(companion(program, dictionary, "time"));
-    ChildProcess starting(window(program, {"show", "search", "time", "close"}, "starting"));
-    std::this_thread::sleep_for(3s);
+    const ChildResult refused = runChild(companion(program, dictionary, "time"), 30s);
+    figure("companion behind a stopped window: exit " + std::to_string(refused.exitCode) + " after "
+           + std::to_string(refused.seconds) + " s");
+    EXPECT_EQ(refused.exitCode, 2) << refused.output;
+    EXPECT_LT(refused.seconds, 5);
+    EXPECT_EQ(std::count(refused.errors.begin(), refused.errors.end(), '\n'), 1) << refused.errors;
+    EXPECT_NE(refused.errors.find(dictionary), std::string::npos) << refused.errors;
+    EXPECT_NE(refused.errors.find("(process " + std::to_string(stopped.pid()) + "), which is stopped"),
+              std::string::npos)
+        << refused.errors;
 
-    const bool companionWaited = interrupted.isRunning();
-    ChildResult ended;
-    const double companionEnd = endsAfter(interrupted, SIGINT, ended);
-    figure(std::string("companion behind a stopped window: ")
-           + (companionWaited ? "still waiting after 3 s" : "answered") + ", ended "
-           + std::to_string(companionEnd) + " s after SIGINT");
-    if (companionWaited) {
-        EXPECT_EQ(ended.signal, SIGINT) << ended.output << ended.errors;
-        EXPECT_LT(companionEnd, kEndAfterSignal);
-    }
-
-    const bool windowWaited = starting.isRunning();
-    const double windowEnd = endsAfter(starting, SIGTERM, ended);
-    figure(std::string("window starting behind a stopped window: ")
-           + (windowWaited ? "still waiting after 3 s" : "done") + ", ended " + std::to_string(windowEnd)
-           + " s after SIGTERM");
-    if (windowWaited) {
-        EXPECT_EQ(ended.signal, SIGTERM) << ended.text();
-        EXPECT_LT(windowEnd, kEndAfterSignal);
-    }
-
-    // The one left alone gives up within its bound, naming the dictionary.
-    const ChildResult gaveUp = patient.wait(30s);
-    figure("companion left waiting behind a stopped window: exit " + std::to_string(gaveUp.exitCode)
-           + " after " + std::to_string(gaveUp.seconds) + " s");
-    EXPECT_FALSE(gaveUp.timedOut);
-    EXPECT_LT(gaveUp.seconds, 18);
-    if (gaveUp.exitCode != 0) {
-        EXPECT_EQ(gaveUp.exitCode, 2);
-        EXPECT_NE(gaveUp.errors.find(dictionary), std::string::npos) << gaveUp.errors;
-        EXPECT_EQ(std::count(gaveUp.errors.begin(), gaveUp.errors.end(), '\n'), 1) << gaveUp.errors;
-    }
+    const ChildResult starting = program.run("starting", {"show", "search", "time"}, nullptr, 30s);
+    figure("window starting behind a stopped window: exit " + std::to_string(starting.exitCode) + " after "
+           + std::to_string(starting.seconds) + " s");
+    EXPECT_EQ(starting.exitCode, 0) << starting.text();
+    EXPECT_LT(starting.seconds, 10) << starting.text();
+    EXPECT_EQ(starting.first("event: message: "), "Error: Unable to open file " + dictionary);
+    EXPECT_EQ(starting.first("visible: "), "0");
 
     // Once it goes on, it and everyone else work.
     stopped.kill(SIGCONT);
@@ -284,10 +263,14 @@ TEST(ProcessHazards, SigtermEndsTheWindowInEveryState)
     }
 
     // Held inside the engine: its closing waits for a stopped companion
-    // that holds the dictionary.
+    // that holds the dictionary. One window gets SIGTERM, one File > Exit.
     {
+        const fs::path exit = program.temp.path() / "exit";
         ChildProcess holding(window(program, {"show", "search", "time", "wait", never.string()}, "held"));
+        ChildProcess exiting(window(program, {"show", "search", "time", "wait", exit.string(), "close"},
+                                    "exiting"));
         ASSERT_TRUE(holding.waitForLine("shown: time", 120s)) << holding.peek().text();
+        ASSERT_TRUE(exiting.waitForLine("shown: time", 120s)) << exiting.peek().text();
         ChildProcess stoppedCompanion(companion(program, dictionary, "a"));
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (!isAttached(stoppedCompanion.pid()) && std::chrono::steady_clock::now() < deadline)
@@ -302,6 +285,14 @@ TEST(ProcessHazards, SigtermEndsTheWindowInEveryState)
         EXPECT_TRUE(ended.exitCode == 0 || ended.signal == SIGTERM) << ended.text();
         EXPECT_NE(readFile(program.settings).find("Maximized=0"), std::string::npos)
             << "placement not stored: " << readFile(program.settings);
+        const auto asked = std::chrono::steady_clock::now();
+        writeFile(exit, "");
+        const ChildResult exited = exiting.wait(20s);
+        const double exitSeconds = secondsSince(asked);
+        figure("window told to Exit while a companion is stopped: exit " + std::to_string(exited.exitCode)
+               + " after " + std::to_string(exitSeconds) + " s");
+        EXPECT_EQ(exited.exitCode, 0) << exited.text();
+        EXPECT_LT(exitSeconds, 5.0);
         stoppedCompanion.kill(SIGCONT);
         EXPECT_EQ(stoppedCompanion.wait(30s).exitCode, 0);
     }
@@ -381,6 +372,29 @@ TEST(ProcessHazards, DictionaryOverwrittenInPlaceIsReportedOnceAndExitEndsAtOnce
     const auto statuses = result.linesStarting("status: ");
     ASSERT_EQ(statuses.size(), 3u) << result.text();
     EXPECT_NE(statuses.back().find(advice), std::string::npos) << result.text();
+}
+
+TEST(ProcessHazards, CtrlCEndsTheCompanionInMidSearch)
+{
+    ProgramCopy program;
+    int interrupted = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ChildProcess searching(companion(program, program.dictionary.string(), "a"));
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!isAttached(searching.pid()) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        ChildResult ended;
+        const double seconds = endsAfter(searching, SIGINT, ended);
+        // It may have finished first; one that did not ends by the signal.
+        if (ended.exitCode != 0) {
+            EXPECT_EQ(ended.signal, SIGINT) << ended.errors;
+            EXPECT_LT(seconds, kEndAfterSignal);
+            ++interrupted;
+        }
+    }
+    figure("companion searching: " + std::to_string(interrupted) + " of 5 interrupted by SIGINT");
+    EXPECT_GT(interrupted, 0);
+    EXPECT_EQ(runChild(companion(program, program.dictionary.string(), "time"), 60s).exitCode, 0);
 }
 
 TEST(ProcessHazards, CompanionOutputThatCannotBeWrittenIsExit2)

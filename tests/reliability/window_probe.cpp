@@ -275,8 +275,11 @@ int main(int argc, char* argv[])
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     say("done");
-    // As the program does: the window goes first, and a process whose
-    // damaged dictionary was let go of ends without the engine's shutdown.
+    // As the program does: the window goes first, within a bound, and a
+    // process whose damaged dictionary was let go of ends without the
+    // engine's shutdown.
+    endAtOnceOnTerminationSignals();
+    finishWithin(std::chrono::seconds(3), 0);
     probe.destroyWindow();
     if (connectionsAbandoned()) {
         std::fflush(nullptr);

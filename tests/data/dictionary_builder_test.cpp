@@ -144,6 +144,12 @@ TEST_F(BuiltFixture, ShipsTheScratchTableAsATemporaryTable)
     EXPECT_EQ(reader.number("SELECT CAST(COUNT(*) AS INTEGER) AS N FROM TimeRhymes"), 0);
 }
 
+TEST_F(BuiltFixture, ShipsWithoutForcedWrites)
+{
+    DictionaryReader reader(file());
+    EXPECT_EQ(reader.number("SELECT CAST(MON$FORCED_WRITES AS INTEGER) AS N FROM MON$DATABASE"), 0);
+}
+
 TEST_F(BuiltFixture, LeavesNoScratchFileAndReplacesAStaleOne)
 {
     EXPECT_FALSE(fs::exists(partialDictionaryPath(file())));

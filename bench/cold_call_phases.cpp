@@ -12,6 +12,7 @@
 // The process start before main() and the exit after it are outside.
 
 #include "engine/engine_environment.h"
+#include "engine/stopped_holder.h"
 #include "lookup/dictionary_session.h"
 #include "platform/program_files.h"
 
@@ -50,6 +51,9 @@ int runOnce(const std::string& database, const std::vector<std::string>& words)
     step("engine folders and configuration");
     sonorix::DictionarySession session;
     step("session (collator)");
+    // The attach makes the same look again; this one only times it.
+    sonorix::findStoppedHolder(database);
+    step("stopped holder look");
     session.attach(database);
     step("attach (engine start + attach)");
     session.prepareScratchTable();

@@ -17,6 +17,7 @@
 #include "data/dictionary_rows.h"
 #include "data/dictionary_sources.h"
 #include "data/final_stress.h"
+#include "data/guess_plausibility.h"
 #include "lookup/rhyme_form.h"
 #include "data/word_pronouncer.h"
 #include "lookup/text8.h"
@@ -107,6 +108,7 @@ std::string ruleKind(const std::string& how)
 void reportHeldOut(const KnownWords& known, const std::set<std::string>& population, const std::string& title)
 {
     Share morphology, morphologyFirst, morphologyAny, rules, rulesWhereNoMorphology, lexiconThenRules;
+    Share rulesImplausible, implausibleRight;  // guesses the builder rejects; of them, the right ones
     Share morphologyStressOnly, rulesStressOnly;  // of the wrong ones: the same sounds, other stress marks
     std::map<std::string, Share> byRule;
     std::vector<std::string> wrongSamples;
@@ -143,9 +145,17 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
         }
         if (word.find_first_not_of("abcdefghijklmnopqrstuvwxyz'-") != std::string::npos)
             continue;
-        const std::vector<std::string> guessed = settled(guessPronunciations(word, GuessFrom::RulesOnly));
+        std::vector<std::string> guessed = guessPronunciations(word, GuessFrom::RulesOnly);
+        for (std::string& p : guessed)
+            p = withSyllabicR(p);
+        guessed = settled(std::move(guessed));
         const bool guessedRight = allAmong(guessed, expected, ReducedVowels::Merged);
         rules.add(guessedRight);
+        const bool implausible = std::any_of(guessed.begin(), guessed.end(),
+                                             [&](const std::string& p) { return !isPlausibleGuess(word, p); });
+        rulesImplausible.add(implausible);
+        if (implausible)
+            implausibleRight.add(guessedRight);
         if (!guessedRight && !guessed.empty())
             rulesStressOnly.add(sameSoundsOtherStress(guessed.front(), own));
         if (!derivable)
@@ -163,6 +173,8 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
         std::cout << "    " << rule << ": " << share.text() << '\n';
     std::cout << "  letter-to-sound rules alone: " << rules.text() << '\n'
               << "    of the wrong ones, the dictionary's sounds with other stress marks: " << rulesStressOnly.text() << '\n'
+              << "  letter-to-sound rules alone, guesses the builder rejects as implausible: " << rulesImplausible.text()
+              << "; of them right: " << implausibleRight.text() << '\n'
               << "  letter-to-sound rules alone, words word formation cannot make: " << rulesWhereNoMorphology.text()
               << '\n'
               << "  letter-to-sound, engine lexicon first (not held out: the lexicon holds many of them): "

@@ -102,6 +102,17 @@ void writeDictionary(const std::filesystem::path& file, const DictionaryRows& ro
     CreateScratchTable(statement, transaction);
     statement.close();
     database.close();
+
+    // Built with forced writes, the dictionary ships without them. Once
+    // built, its data and schema are never written again: a search writes
+    // only the header page (the transaction and attachment counters) and
+    // the page of transaction states, and its scratch rows go to the
+    // engine's temporary file. A system crash can at most lose the latest
+    // counters, which name no row in the file, while every cold call saves
+    // the wait for the disk at each of those pages (about 9 a call).
+    database.setForcedWrites(false);
+    database.open();
+    database.close();
 }
 
 }  // namespace sonorix

@@ -3,32 +3,95 @@
 #include "lookup/rhyme_form.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace sonorix {
 
 namespace {
 
+// Final syllables (vowel without its digit, then the consonants after it)
+// that the pronouncing dictionary marks unstressed after a primary stress
+// nearly always: times marked 2 against times marked 0 there. Syllables it
+// marks 2 more often (EY T, AY Z, IH P "-ship", AH P "-up", ER K "-work")
+// are not listed: their 2s are mostly compounds, which rhyme on it.
+constexpr std::array kWeakFinals = {
+    "OW",          // 283 / 1,278: borrow, tomorrow
+    "IY",          // 304 / 6,890: apology, catchy
+    "IY Z",        // 107 / 1,328: apologies
+    "AH",          //  16 / 3,367: papa, gaga
+    "AH Z",        //   4 / 1,041
+    "AH S",        //   4 / 1,498: superfluous, treasonous
+    "ER",          //  18 / 4,995: catcher, whisperer
+    "ER Z",        //   9 / 2,726
+    "IH NG",       //  29 / 5,092: modeling, texting
+    "IH NG Z",     //   7 / 341
+    "IH K",        //  40 / 1,031: arithmetic, lunatic
+    "IH K S",      //  17 / 279: politics
+    "IH S T",      //  21 / 333: anarchist, proctologist
+    "IH S T S",    //  12 / 222
+    "IH Z",        //   4 / 1,336: axes
+    "IH D",        //   9 / 1,551: debited
+    "IH V",        //   7 / 377: associative
+};
+
+// Spellings of those syllables as endings: a compound's second word is
+// never one of them ("coil-ing", "gripp-er").
+constexpr std::array kEndingSpellings = {"ing", "ings", "ous", "ist", "ists", "ism", "ive", "ics", "ers", "ies"};
+
 bool isVowel(const std::string& symbol)
 {
     return !symbol.empty() && symbol.back() >= '0' && symbol.back() <= '2';
 }
 
-// True when `word` is a known word of two letters or more followed by a
-// known word of three letters or more that is one syllable ending in
-// `vowel` stressed: rain-bow, honey-bee; not tomor-row.
-bool endsInWordStressing(std::string_view word, std::string_view vowel, const KnownWords& known)
+// The vowel at `from` without its digit and the symbols after it, joined.
+std::string unstressedTail(const std::vector<std::string>& symbols, std::size_t from)
 {
+    std::string tail = symbols[from].substr(0, symbols[from].size() - 1);
+    for (std::size_t i = from + 1; i < symbols.size(); ++i)
+        tail += ' ' + symbols[i];
+    return tail;
+}
+
+// `symbols` without stress digits, joined.
+std::string withoutStress(const std::vector<std::string>& symbols)
+{
+    std::string text;
+    for (const std::string& symbol : symbols) {
+        if (!text.empty())
+            text += ' ';
+        text += isVowel(symbol) ? symbol.substr(0, symbol.size() - 1) : symbol;
+    }
+    return text;
+}
+
+// True when `word`, pronounced `symbols`, is a known word of two letters or
+// more followed by a known word of three letters or more, no ending, whose
+// last syllable is `tail` with the primary stress, and sounds as the two do one after the
+// other: rain-bow, honey-bee, mini-bus, bed-spring (S P ER0 IH1 NG too);
+// not tomor-row, coil-ing, mode-ling.
+bool endsInWordStressing(std::string_view word, const std::vector<std::string>& symbols, const std::string& tail,
+                         const KnownWords& known)
+{
+    const std::string sounds = withoutStress(symbols);
     for (std::size_t length = 3; length + 2 <= word.size(); ++length) {
-        const auto it = known.pronunciations.find(std::string(word.substr(word.size() - length)));
-        if (it == known.pronunciations.end()
-            || !known.pronunciations.contains(std::string(word.substr(0, word.size() - length))))
+        const std::string_view second = word.substr(word.size() - length);
+        if (std::find(kEndingSpellings.begin(), kEndingSpellings.end(), second) != kEndingSpellings.end())
             continue;
-        for (const std::string& pronunciation : it->second) {
-            const std::vector<std::string> symbols = phonemeSymbols(pronunciation);
-            const auto vowels = std::count_if(symbols.begin(), symbols.end(), isVowel);
-            if (vowels == 1 && symbols.back().starts_with(vowel) && symbols.back().back() != '0')
-                return true;
+        const auto secondWord = known.pronunciations.find(std::string(second));
+        const auto firstWord = known.pronunciations.find(std::string(word.substr(0, word.size() - length)));
+        if (secondWord == known.pronunciations.end() || firstWord == known.pronunciations.end())
+            continue;
+        for (const std::string& pronunciation : secondWord->second) {
+            const std::vector<std::string> secondSymbols = phonemeSymbols(pronunciation);
+            const auto vowel = std::find_if(secondSymbols.rbegin(), secondSymbols.rend(), isVowel);
+            if (vowel == secondSymbols.rend() || vowel->back() != '1'
+                || unstressedTail(secondSymbols, static_cast<std::size_t>(secondSymbols.rend() - vowel - 1)) != tail)
+                continue;
+            const std::string secondSounds = withoutStress(secondSymbols);
+            for (const std::string& first : firstWord->second)
+                if (withoutStress(phonemeSymbols(first)) + ' ' + secondSounds == sounds)
+                    return true;
         }
     }
     return false;
@@ -39,16 +102,22 @@ bool endsInWordStressing(std::string_view word, std::string_view vowel, const Kn
 std::string settleFinalStress(std::string_view word, std::string_view phonemes, const KnownWords& known)
 {
     std::vector<std::string> symbols = phonemeSymbols(phonemes);
-    if (symbols.size() < 2)
+    std::size_t last = symbols.size();
+    for (std::size_t i = symbols.size(); i-- > 0;)
+        if (isVowel(symbols[i])) {
+            last = i;
+            break;
+        }
+    if (last == symbols.size() || symbols[last].back() != '2')
         return std::string(phonemes);
-    std::string& last = symbols.back();
-    if (last != "OW2" && last != "IY2")
+    const std::string tail = unstressedTail(symbols, last);
+    if (std::find(kWeakFinals.begin(), kWeakFinals.end(), tail) == kWeakFinals.end())
         return std::string(phonemes);
-    const bool primaryBefore = std::any_of(symbols.begin(), symbols.end() - 1,
+    const bool primaryBefore = std::any_of(symbols.begin(), symbols.begin() + static_cast<std::ptrdiff_t>(last),
                                            [](const std::string& s) { return isVowel(s) && s.back() == '1'; });
-    if (!primaryBefore || endsInWordStressing(word, std::string_view(last).substr(0, 2), known))
+    if (!primaryBefore || endsInWordStressing(word, symbols, tail, known))
         return std::string(phonemes);
-    last.back() = '0';
+    symbols[last].back() = '0';
     return joinedSymbols(symbols);
 }
 

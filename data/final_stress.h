@@ -1,14 +1,16 @@
 #pragma once
 
-// The pronouncing dictionary marks a word-final OW or IY after the word's
+// The pronouncing dictionary marks the final syllable after a word's
 // stressed syllable now as secondary stress, now as none: "borrow"
-// B AA1 R OW2 but "sorrow" S AA1 R OW0, "apology" ... JH IY2 but "biology"
-// ... JH IY0 (283 and 304 such finals carry a 2, 1,278 and 6,890 a 0).
-// Taken as stressed, the 2 would make "tomorrow" rhyme with "go" and
-// "apology" with "tree" while their twins do not. So a final OW2 or IY2
-// after a primary stress is read as unstressed, unless the word is a
-// compound whose second word is that syllable: "rainbow" (rain, bow),
-// "honeybee" (honey, bee), "workflow" (work, flow) keep it.
+// B AA1 R OW2 but "sorrow" S AA1 R OW0, "superfluous" ... W AH2 S but
+// "strenuous" ... W AH0 S. Taken as stressed, the 2 would make "tomorrow"
+// rhyme with "go" and "superfluous" with "us" while their twins do not. So
+// such a final 2 after a primary stress is read as unstressed when the
+// syllable is one the dictionary leaves unstressed nearly always (the
+// table in final_stress.cpp), unless the word is a compound whose second
+// word is that syllable and which sounds as its two words do: "rainbow"
+// (rain, bow), "honeybee", "minibus", "chopstick", "everything" keep it;
+// "modeling" (mode, ling) does not.
 
 #include "data/morphology.h"
 

@@ -1,6 +1,9 @@
 #include "data/word_pronouncer.h"
 
+#include "data/guess_plausibility.h"
 #include "lookup/text8.h"
+
+#include <algorithm>
 
 namespace sonorix {
 
@@ -33,6 +36,12 @@ MadePronunciation pronounceWord(std::string_view word, const KnownWords& known, 
         return made;
     }
     made.pronunciations = guessPronunciations(word, guessFrom);
+    for (std::string& p : made.pronunciations)
+        p = withSyllabicR(p);
+    const auto frequency = known.frequencyClasses.find(std::string(word));
+    const bool everyday = frequency != known.frequencyClasses.end() && frequency->second <= kEverydayClass;
+    if (!everyday)
+        std::erase_if(made.pronunciations, [&](const std::string& p) { return !isPlausibleGuess(word, p); });
     if (!made.pronunciations.empty())
         made.by = PronouncedBy::LetterToSound;
     return made;

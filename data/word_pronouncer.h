@@ -3,7 +3,10 @@
 // How the builder pronounces a listed word that the pronouncing dictionary
 // lacks: from a word it has by word formation first (morphology.h), by the
 // letter-to-sound engine otherwise (phonetics/letter_to_sound.h). A word
-// neither can pronounce gets nothing and is reported, never guessed.
+// neither can pronounce gets nothing and is reported, never guessed; so is
+// one whose guesses all lost vowels (guess_plausibility.h), unless it is an
+// everyday word: there being found matters more, and the rhyme is often
+// still right ("tureen" T R IY1 N, "deejay" D JH EY1).
 
 #include "data/dictionary_sources.h"
 #include "data/morphology.h"
@@ -14,6 +17,9 @@
 #include <vector>
 
 namespace sonorix {
+
+// Frequency classes up to this one (SCOWL sizes up to 50) are everyday words.
+inline constexpr int kEverydayClass = 5;
 
 enum class PronouncedBy { Dictionary, Morphology, LetterToSound, Nothing };
 

@@ -1,11 +1,16 @@
 #include "engine/stopped_holder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string_view>
+#include <vector>
 
 namespace sonorix {
 
@@ -13,18 +18,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The state letter and the name from /proc/<pid>/stat: "pid (name) S ...".
-bool readState(const fs::path& process, char& state, std::string& name)
+// The state letter and the name from /proc/<pid>/stat: "pid (name) S ...",
+// read with one open and one read: the scan below does this for every
+// process on the system at every attach.
+bool readState(int procFolder, const std::string& id, char& state, std::string& name)
 {
-    std::ifstream in(process / "stat");
-    std::string line;
-    if (!std::getline(in, line))
+    const std::string statFile = id + "/stat";
+    const int descriptor = ::openat(procFolder, statFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
         return false;
+    char buffer[512];
+    const ssize_t length = ::read(descriptor, buffer, sizeof buffer);
+    ::close(descriptor);
+    if (length <= 0)
+        return false;
+    const std::string_view line(buffer, static_cast<std::size_t>(length));
     const auto open = line.find('(');
     const auto close = line.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close + 2 >= line.size())
+    if (open == std::string_view::npos || close == std::string_view::npos || close + 2 >= line.size())
         return false;
-    name = line.substr(open + 1, close - open - 1);
+    name.assign(line.substr(open + 1, close - open - 1));
     state = line[close + 2];
     return true;
 }
@@ -41,6 +54,34 @@ bool hasOpen(const fs::path& process, const struct stat& file)
     return false;
 }
 
+// The processes that hold a lock on the file, from the system's table of
+// file locks (/proc/locks: "1: FLOCK ADVISORY READ <pid> <major>:<minor>:<inode> ...").
+// The engine locks every database file it opens, so a process that the
+// engine could wait for is among them. None when the table cannot be read.
+std::optional<std::vector<pid_t>> lockHolders(const struct stat& file)
+{
+    std::ifstream in("/proc/locks");
+    if (!in)
+        return std::nullopt;
+    char device[64];
+    std::snprintf(device, sizeof device, "%02x:%02x:%llu", major(file.st_dev), minor(file.st_dev),
+                  static_cast<unsigned long long>(file.st_ino));
+    std::vector<pid_t> holders;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, pid, where;
+        if (!(fields >> number >> kind))
+            continue;
+        // A lock that another is waiting for is shown as "-> FLOCK ...".
+        if (kind == "->" && !(fields >> kind))
+            continue;
+        if (fields >> mode >> access >> pid >> where && where == device)
+            holders.push_back(static_cast<pid_t>(std::atol(pid.c_str())));
+    }
+    return holders;
+}
+
 }  // namespace
 
 std::optional<StoppedHolder> findStoppedHolder(const fs::path& databaseFile)
@@ -50,24 +91,44 @@ std::optional<StoppedHolder> findStoppedHolder(const fs::path& databaseFile)
         return std::nullopt;
     const uid_t user = ::geteuid();
     const pid_t self = ::getpid();
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc", error)) {
-        const std::string id = entry.path().filename().string();
+    const int procFolder = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (procFolder < 0)
+        return std::nullopt;
+    // Only the processes that lock the file need a look; without the lock
+    // table, every process does (about 10 us each).
+    std::vector<std::string> candidates;
+    if (const auto holders = lockHolders(file)) {
+        for (const pid_t pid : *holders)
+            candidates.push_back(std::to_string(pid));
+    } else {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator("/proc", error))
+            candidates.push_back(entry.path().filename().string());
+    }
+    std::optional<StoppedHolder> found;
+    for (const std::string& id : candidates) {
         if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos)
             continue;
         const pid_t pid = static_cast<pid_t>(std::atol(id.c_str()));
-        struct stat process {};
-        if (pid == self || ::stat(entry.path().c_str(), &process) != 0 || process.st_uid != user)
+        if (pid == self)
             continue;
+        const fs::path process = fs::path("/proc") / id;
         char state = 0;
         std::string name;
-        // 'T' stopped by a signal, 't' stopped by a debugger.
-        if (!readState(entry.path(), state, name) || (state != 'T' && state != 't'))
+        // 'T' stopped by a signal, 't' stopped by a debugger. Nearly every
+        // process is neither, so the state is read before anything else.
+        if (!readState(procFolder, id, state, name) || (state != 'T' && state != 't'))
             continue;
-        if (hasOpen(entry.path(), file))
-            return StoppedHolder{pid, name};
+        struct stat owner {};
+        if (::stat(process.c_str(), &owner) != 0 || owner.st_uid != user)
+            continue;
+        if (hasOpen(process, file)) {
+            found = StoppedHolder{pid, name};
+            break;
+        }
     }
-    return std::nullopt;
+    ::close(procFolder);
+    return found;
 }
 
 }  // namespace sonorix

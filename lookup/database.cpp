@@ -137,6 +137,7 @@ struct Database::Impl {
     std::string userName = "SYSDBA";
     std::string password;
     std::string characterSet = "WIN1251";
+    std::optional<bool> forcedWrites;
     isc_db_handle handle = 0;
     int dialect = 3;
     Transaction* transaction = nullptr;
@@ -187,6 +188,8 @@ struct Database::Impl {
             appendItem(dpb, isc_dpb_password, password);
         if (isServerDatabaseName(name))
             appendInteger(dpb, isc_dpb_connect_timeout, Database::connectTimeout());
+        if (forcedWrites)
+            appendInteger(dpb, isc_dpb_force_write, *forcedWrites ? 1 : 0);
         if (forCreate) {
             appendItem(dpb, isc_dpb_set_db_charset, defaultCharacterSet);
             appendInteger(dpb, isc_dpb_sql_dialect, 3);
@@ -226,6 +229,8 @@ void Database::setCharacterSet(std::string characterSet)
 {
     m_impl->characterSet = std::move(characterSet);
 }
+
+void Database::setForcedWrites(bool on) { m_impl->forcedWrites = on; }
 
 void Database::open()
 {

@@ -38,6 +38,12 @@ public:
     // Client character set (the DPB item lc_ctype). Default "WIN1251".
     void setCharacterSet(std::string characterSet);
 
+    // Whether the engine waits for the disk at every page it writes to this
+    // file (forced writes) or leaves the writing to the system. Sent with
+    // the next open or create; the file keeps the choice from then on.
+    // Unset, the file's own choice stands (on for a new file).
+    void setForcedWrites(bool on);
+
     // Attaches with the connection-parameter block and reads the database's
     // SQL dialect. Fails when the file cannot be opened; the message names
     // the database.

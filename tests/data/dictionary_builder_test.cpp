@@ -144,6 +144,12 @@ TEST_F(BuiltFixture, ShipsTheScratchTableAsATemporaryTable)
     EXPECT_EQ(reader.number("SELECT CAST(COUNT(*) AS INTEGER) AS N FROM TimeRhymes"), 0);
 }
 
+TEST_F(BuiltFixture, ShipsWithoutForcedWrites)
+{
+    DictionaryReader reader(file());
+    EXPECT_EQ(reader.number("SELECT CAST(MON$FORCED_WRITES AS INTEGER) AS N FROM MON$DATABASE"), 0);
+}
+
 TEST_F(BuiltFixture, LeavesNoScratchFileAndReplacesAStaleOne)
 {
     EXPECT_FALSE(fs::exists(partialDictionaryPath(file())));
@@ -174,7 +180,8 @@ TEST(BuildDictionary, RemovesItsScratchFileWhenTheFinalMoveFails)
 
 // Listed words without a pronunciation get one: by word formation from a
 // word that has one, by letter-to-sound otherwise; a word neither can sound
-// is reported and left out, and the idioms follow the words that got rows.
+// is reported and left out, as is one whose guess lost vowels unless it is
+// an everyday word, and the idioms follow the words that got rows.
 TEST(BuildDictionary, PronouncesListedWordsTheDictionaryLacks)
 {
     TempFolder folder;
@@ -183,7 +190,8 @@ TEST(BuildDictionary, PronouncesListedWordsTheDictionaryLacks)
     testing::writeFile(sources / "pronunciations.tsv",
                     "bed\tB EH1 D\ncat\tK AE1 T\ntime\tT AY1 M\nover\tOW1 V ER0\n");
     testing::writeFile(sources / "frequency.tsv",
-                    "bedtime\t50\nbed\t10\ncat\t20\ncats\t35\ncwm\t70\nmongrel\t50\novertime\t-\ntime\t10\n");
+                    "bedtime\t50\nbed\t10\ncamphor\t50\ncat\t20\ncats\t35\ncouscous\t55\ncwm\t70\nmongrel\t50\n"
+                    "overtime\t-\ntime\t10\ntoucan\t35\n");
     testing::writeFile(sources / "idioms.tsv", "fat cats\nwelsh cwm\n");
     const fs::path output = folder / "Dictionary.fdb";
     const BuildSummary summary = buildDictionary(sources, output);
@@ -191,19 +199,21 @@ TEST(BuildDictionary, PronouncesListedWordsTheDictionaryLacks)
     DictionaryReader reader(output);
     const Rows rows = reader.rows(
         "SELECT Word, ReversePhonemes, SyllableCount, Frequency FROM Rhymes WHERE Word IN"
-        " ('bedtime', 'cats', 'mongrel', 'overtime', 'cwm') ORDER BY Word",
+        " ('bedtime', 'camphor', 'cats', 'couscous', 'mongrel', 'overtime', 'cwm', 'toucan') ORDER BY Word",
         {"Word", "ReversePhonemes", "SyllableCount", "Frequency"});
     const Rows expected = {
         {"bedtime", "M AY1 T D EH1 B", "2", "5"},        // compound, second part's stress as the rhyme
+        {"camphor", "ER0 F M AE1 K", "2", "5"},         // the engine's bare R read as a vowel
         {"cats", "S T AE1 K", "1", "3"},                 // -s after a voiceless stem
         {"mongrel", "L AH0 R G NG AO1 M", "2", "5"},     // letter-to-sound
         {"overtime", "M AY1 T ER0 V OW2", "3", "10"},    // over- prefix; a WordNet-only word is class 10
+        {"toucan", "N AH1 K T", "1", "3"},               // vowel lost, but an everyday word keeps its guess
     };
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(summary.derivedWords, 3u);
-    EXPECT_EQ(summary.guessedWords, 1u);
-    EXPECT_EQ(summary.unpronounced, std::vector<std::string>{"cwm"});
-    EXPECT_EQ(summary.rhymeRows, 8u);
+    EXPECT_EQ(summary.guessedWords, 3u);
+    EXPECT_EQ(summary.unpronounced, (std::vector<std::string>{"couscous", "cwm"}));  // K S K AH1 S: vowel lost
+    EXPECT_EQ(summary.rhymeRows, 10u);
     EXPECT_EQ(reader.rows("SELECT Idiom FROM Idioms", {"Idiom"}), Rows{{"fat cats"}});
 }
 

@@ -1,6 +1,7 @@
 // Word formation on a small dictionary.
 
 #include "data/final_stress.h"
+#include "data/guess_plausibility.h"
 #include "data/morphology.h"
 #include "data/spelling_variants.h"
 
@@ -99,24 +100,65 @@ TEST(Morphology, AnIgnoredWordIsNotUsed)
     EXPECT_EQ(derived.how, "-ing from bake");
 }
 
-TEST(FinalStress, AFinalSecondaryOwOrIyRhymesOnlyInACompound)
+TEST(FinalStress, AWeakFinalSecondaryRhymesOnlyInACompound)
 {
     KnownWords known;
-    known.pronunciations = {{"rain", {"R EY1 N"}}, {"bow", {"B OW1", "B AW1"}}, {"row", {"R OW1"}},
-                            {"honey", {"HH AH1 N IY0"}}, {"bee", {"B IY1"}}};
+    known.pronunciations = {{"rain", {"R EY1 N"}},   {"bow", {"B OW1", "B AW1"}}, {"row", {"R OW1"}},
+                            {"honey", {"HH AH1 N IY0"}}, {"bee", {"B IY1"}},       {"mini", {"M IH1 N IY0"}},
+                            {"bus", {"B AH1 S"}},     {"chop", {"CH AA1 P"}},      {"stick", {"S T IH1 K"}},
+                            {"mode", {"M OW1 D"}},    {"ling", {"L IH1 NG"}},      {"coil", {"K OY1 L"}},
+                            {"ing", {"IH1 NG"}},      {"treason", {"T R IY1 Z AH0 N"}}};
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"tomorrow", "T AH0 M AA1 R OW2", "T AH0 M AA1 R OW0"},  // "tomor" is no word
         {"borrow", "B AA1 R OW2", "B AA1 R OW0"},
         {"rainbow", "R EY1 N B OW2", "R EY1 N B OW2"},
         {"honeybee", "HH AH1 N IY0 B IY2", "HH AH1 N IY0 B IY2"},
         {"catchy", "K AE1 CH IY2", "K AE1 CH IY0"},
-        {"anyway", "EH1 N IY0 W EY2", "EH1 N IY0 W EY2"},          // other vowels keep their stress
+        {"superfluous", "S UW1 P ER0 F L W AH2 S", "S UW1 P ER0 F L W AH0 S"},
+        {"treasonous", "T R IY1 Z AH0 N AH2 S", "T R IY1 Z AH0 N AH0 S"},  // "ous" is an ending
+        {"minibus", "M IH1 N IY0 B AH2 S", "M IH1 N IY0 B AH2 S"},
+        {"chopstick", "CH AA1 P S T IH2 K", "CH AA1 P S T IH2 K"},
+        {"arithmetic", "ER0 IH1 TH M AH0 T IH2 K", "ER0 IH1 TH M AH0 T IH0 K"},
+        {"modeling", "M AA1 D AH0 L IH2 NG", "M AA1 D AH0 L IH0 NG"},  // mode + ling sounds otherwise
+        {"coiling", "K OY1 L IH2 NG", "K OY1 L IH0 NG"},
+        {"anarchist", "AE1 N AA2 R K IH2 S T", "AE1 N AA2 R K IH0 S T"},
+        {"catcher", "K AE1 CH ER2", "K AE1 CH ER0"},
+        {"anyway", "EH1 N IY0 W EY2", "EH1 N IY0 W EY2"},          // a strong final keeps its stress
         {"overtime", "OW1 V ER0 T AY2 M", "OW1 V ER0 T AY2 M"},
+        {"backup", "B AE1 K AH2 P", "B AE1 K AH2 P"},
         {"undergo", "AH2 N D ER0 G OW1", "AH2 N D ER0 G OW1"},       // primary: the rhyme
         {"tableau", "T AE0 B L OW2", "T AE0 B L OW2"},               // no primary before it
+        {"bowsprit", "B OW1 S P R IH2 T", "B OW1 S P R IH2 T"},      // IH T is not a weak final
     };
     for (const auto& [word, phonemes, expected] : cases)
         EXPECT_EQ(settleFinalStress(word, phonemes, known), expected) << word;
+}
+
+TEST(GuessPlausibility, AGuessNeedsAVowelForEachSpelledVowelGroup)
+{
+    const std::vector<std::tuple<std::string, std::string, bool>> cases = {
+        {"couscous", "K S K AH1 S", false},
+        {"assai", "AH1 S", false},
+        {"plagae", "P L AH1 JH", false},
+        {"pupae", "P Y UW1 P", false},
+        {"couscous", "K UW1 S K UW0 S", true},
+        {"cake", "K EY1 K", true},             // a lone e may be silent
+        {"abatement", "AH0 B EY1 T M AH0 N T", true},
+        {"queen", "K W IY1 N", true},          // u of qu, gu before a vowel
+        {"guard", "G AA1 R D", true},
+        {"yard", "Y AA1 R D", true},           // y before a vowel starts a word
+        {"rhythm", "R IH1 DH AH0 M", true},
+        {"novae", "N OW1 V", false},
+        {"cat-boat", "K AE1 T B OW2 T", true},  // groups counted per part
+        {"cat-boat", "K AE1 T B T", false},
+    };
+    for (const auto& [word, phonemes, plausible] : cases)
+        EXPECT_EQ(isPlausibleGuess(word, phonemes), plausible) << word << ' ' << phonemes;
+
+    EXPECT_EQ(withSyllabicR("K AE1 M F R"), "K AE1 M F ER0");
+    EXPECT_EQ(withSyllabicR("S AA1 M OW0 V R Z"), "S AA1 M OW0 V ER0 Z");
+    EXPECT_EQ(withSyllabicR("F R EY1 K AA1 R"), "F R EY1 K AA1 R");  // beside a vowel R stays
+    EXPECT_TRUE(isPlausibleGuess("camphor", withSyllabicR("K AE1 M F R")));
 }
 
 TEST(SpellingVariants, RewriteBritishSpellingsOnlyWhereTheyAre)

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 using testing::ChildEnvironment;
 using testing::ChildProcess;
 using testing::ChildResult;
-using testing::ChildSpec;
+using testing::ChildLaunch;
 using testing::NormalUser;
 using testing::runChild;
 using testing::TempFolder;
@@ -42,7 +42,7 @@ const std::string probe = SONORIX_ENGINE_PROBE;
 
 // The probe as a freshly started program: its own engine choice, its output
 // in `outputFile`.
-ChildSpec probeSpec(std::vector<std::string> command, fs::path outputFile, ChildEnvironment environment = {})
+ChildLaunch probeSpec(std::vector<std::string> command, fs::path outputFile, ChildEnvironment environment = {})
 {
     return {.command = std::move(command),
             .environment = testing::freshProgramEnvironment(std::move(environment)),

@@ -50,14 +50,14 @@ struct ExecImage {
     std::vector<char*> argv;
     std::vector<char*> envp;
 
-    explicit ExecImage(const ChildSpec& spec) : program(programPath(spec.command.at(0))), argumentTexts(spec.command)
+    explicit ExecImage(const ChildLaunch& launch) : program(programPath(launch.command.at(0))), argumentTexts(launch.command)
     {
         for (char** entry = environ; *entry; ++entry) {
             const std::string text = *entry;
-            if (!spec.environment.contains(text.substr(0, text.find('='))))
+            if (!launch.environment.contains(text.substr(0, text.find('='))))
                 environmentTexts.push_back(text);
         }
-        for (const auto& [name, value] : spec.environment)
+        for (const auto& [name, value] : launch.environment)
             if (!value.empty())
                 environmentTexts.push_back(name + "=" + value);
         for (auto& text : argumentTexts)
@@ -153,7 +153,7 @@ ChildEnvironment freshProgramEnvironment(ChildEnvironment environment)
     return environment;
 }
 
-ChildProcess::ChildProcess(ChildSpec spec) : m_spec(std::move(spec)), m_started(Clock::now())
+ChildProcess::ChildProcess(ChildLaunch launch) : m_spec(std::move(launch)), m_started(Clock::now())
 {
     const ExecImage image(m_spec);
     int input = -1;
@@ -308,9 +308,9 @@ ChildResult ChildProcess::stop(std::chrono::milliseconds grace)
     return result;
 }
 
-ChildResult runChild(ChildSpec spec, std::chrono::milliseconds limit)
+ChildResult runChild(ChildLaunch launch, std::chrono::milliseconds limit)
 {
-    return ChildProcess(std::move(spec)).wait(limit);
+    return ChildProcess(std::move(launch)).wait(limit);
 }
 
 bool waitForFile(const fs::path& file, std::chrono::milliseconds limit)

@@ -37,7 +37,7 @@ struct ChildIdentity {
 
 // Every member has an initializer, so designated initializers may leave
 // any of them out.
-struct ChildSpec {
+struct ChildLaunch {
     // The program, looked up on PATH when it holds no "/", then its arguments.
     std::vector<std::string> command{};
     ChildEnvironment environment{};
@@ -72,7 +72,7 @@ struct ChildResult {
 class ChildProcess {
 public:
     // Starts the child; throws sonorix::Error when it cannot be started.
-    explicit ChildProcess(ChildSpec spec);
+    explicit ChildProcess(ChildLaunch launch);
     // Kills what is still running of it and reaps it.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
@@ -97,7 +97,7 @@ public:
 private:
     void readOutput(ChildResult& result) const;
 
-    ChildSpec m_spec;
+    ChildLaunch m_spec;
     pid_t m_pid = -1;
     int m_outputFd = -1;  // ours, to read the output back
     int m_errorFd = -1;
@@ -107,7 +107,7 @@ private:
 };
 
 // Runs the child to its end within `limit`.
-ChildResult runChild(ChildSpec spec, std::chrono::milliseconds limit = std::chrono::seconds(60));
+ChildResult runChild(ChildLaunch launch, std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 // Waits until `file` exists or `limit` passes.
 bool waitForFile(const std::filesystem::path& file,

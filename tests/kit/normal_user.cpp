@@ -1,5 +1,10 @@
 #include "tests/kit/normal_user.h"
 
+#include "lookup/error.h"
+
+#include <cerrno>
+#include <cstring>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -44,12 +49,12 @@ std::optional<ChildIdentity> NormalUser::identity() const
     return ChildIdentity{m_uid, m_gid};
 }
 
-ChildSpec NormalUser::as(ChildSpec spec) const
+ChildLaunch NormalUser::as(ChildLaunch launch) const
 {
-    spec.identity = identity();
+    launch.identity = identity();
     for (auto& [name, value] : environment())
-        spec.environment.try_emplace(name, value);
-    return spec;
+        launch.environment.try_emplace(name, value);
+    return launch;
 }
 
 ChildEnvironment NormalUser::environment() const
@@ -72,11 +77,17 @@ void NormalUser::give(const fs::path& path) const
 {
     if (m_name.empty())
         return;
+    // A file the user cannot own would make the test fail later for a reason
+    // that is hard to see, so a failed change of owner ends it here.
+    const auto changeOwner = [this](const fs::path& file, auto change) {
+        if (change(file.c_str(), m_uid, m_gid) != 0)
+            throw Error("cannot give \"" + file.string() + "\" to " + m_name + ": " + std::strerror(errno));
+    };
     std::error_code ignored;
-    ::chown(path.c_str(), m_uid, m_gid);
+    changeOwner(path, ::chown);
     if (fs::is_directory(path, ignored))
         for (const auto& entry : fs::recursive_directory_iterator(path, ignored))
-            ::lchown(entry.path().c_str(), m_uid, m_gid);
+            changeOwner(entry.path(), ::lchown);
 }
 
 }  // namespace sonorix::testing

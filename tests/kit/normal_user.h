@@ -27,9 +27,9 @@ public:
     bool ready() const { return m_ready; }
     // True when this is a throw-away user (the tests run as root).
     bool madeForTheTest() const { return !m_name.empty(); }
-    // `spec` run as this user, with the user's environment (below) where the
-    // spec sets nothing of its own.
-    ChildSpec as(ChildSpec spec) const;
+    // `launch` run as this user, with the user's environment (below) where the
+    // launch sets nothing of its own.
+    ChildLaunch as(ChildLaunch launch) const;
     // The identity to run a child with; none when it is the user running
     // the tests.
     std::optional<ChildIdentity> identity() const;

@@ -54,14 +54,14 @@ ChildEnvironment homeOf(const ProgramCopy& program)
         {{"HOME", program.home.string()}, {"XDG_DATA_HOME", (program.home / "share").string()}});
 }
 
-ChildSpec companion(const ProgramCopy& program, const std::string& database, const std::string& word)
+ChildLaunch companion(const ProgramCopy& program, const std::string& database, const std::string& word)
 {
     return {.command = {kCompanion, "--db", database, word},
             .environment = homeOf(program),
             .separateErrors = true};
 }
 
-ChildSpec window(const ProgramCopy& program, const std::vector<std::string>& actions,
+ChildLaunch window(const ProgramCopy& program, const std::vector<std::string>& actions,
                  const std::string& name)
 {
     return {.command = program.probe(actions),
@@ -411,11 +411,11 @@ TEST(ProcessHazards, CompanionOutputThatCannotBeWrittenIsExit2)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ChildSpec spec = companion(program, dictionary, "time");
+        ChildLaunch launch = companion(program, dictionary, "time");
         std::vector<std::string> command = c.command;
-        command.insert(command.end(), spec.command.begin(), spec.command.end());
-        spec.command = command;
-        const ChildResult result = runChild(spec, 60s);
+        command.insert(command.end(), launch.command.begin(), launch.command.end());
+        launch.command = command;
+        const ChildResult result = runChild(launch, 60s);
         EXPECT_EQ(result.exitCode, 2) << result.errors;
         EXPECT_EQ(result.errors, std::string("sonorix-rhyme: cannot write the output: ") + c.reason + "\n");
     }

@@ -50,13 +50,13 @@ fs::path ProgramCopy::output(const std::string& name) const
 ChildResult ProgramCopy::run(const std::string& name, const std::vector<std::string>& actions,
                              const NormalUser* user, std::chrono::milliseconds limit) const
 {
-    ChildSpec spec{.command = probe(actions),
+    ChildLaunch launch{.command = probe(actions),
                    .environment = freshProgramEnvironment(
                        user ? user->environment()
                             : ChildEnvironment{{"HOME", home.string()},
                                                {"XDG_DATA_HOME", (home / "share").string()}}),
                    .outputFile = output(name)};
-    return runChild(user ? user->as(std::move(spec)) : std::move(spec), limit);
+    return runChild(user ? user->as(std::move(launch)) : std::move(launch), limit);
 }
 
 namespace {

@@ -168,13 +168,13 @@ fs::path FirebirdServer::localCopy(const fs::path& served) const
     return local;
 }
 
-ChildSpec FirebirdServer::serverProcess(const fs::path& program) const
+ChildLaunch FirebirdServer::serverProcess(const fs::path& program) const
 {
-    ChildSpec spec;
-    spec.command = {program.string()};
-    spec.workingFolder = m_folder;
-    spec.identity = m_identity;
-    spec.environment = {
+    ChildLaunch launch;
+    launch.command = {program.string()};
+    launch.workingFolder = m_folder;
+    launch.identity = m_identity;
+    launch.environment = {
         {"FIREBIRD", (m_folder / "root").string()},
         // Its build mode would make every login SYSDBA and lift DatabaseAccess.
         {"FIREBIRD_BOOT_BUILD", ""},
@@ -184,14 +184,14 @@ ChildSpec FirebirdServer::serverProcess(const fs::path& program) const
         {"ISC_USER", ""},
         {"ISC_PASSWORD", ""},
     };
-    return spec;
+    return launch;
 }
 
 // The security database is made the way the package's own setup makes one:
 // isql-fb on the embedded engine creates it and SYSDBA's Srp login in it.
 void FirebirdServer::createSecurityDatabase() const
 {
-    ChildSpec isql = serverProcess(kIsql);
+    ChildLaunch isql = serverProcess(kIsql);
     isql.command.insert(isql.command.end(), {"-q", "-user", "SYSDBA"});
     const std::string script = "CREATE DATABASE " + sqlQuoted((m_folder / "root" / "security3.fdb").string())
                                + ";\nCREATE OR ALTER USER SYSDBA PASSWORD " + sqlQuoted(m_password)
@@ -208,7 +208,7 @@ void FirebirdServer::start()
 {
     if (isRunning())
         return;
-    ChildSpec server = serverProcess(kServerProgram);
+    ChildLaunch server = serverProcess(kServerProgram);
     server.outputFile = m_folder / "server.out";
     server.endsWithUs = true;
     m_process = std::make_unique<ChildProcess>(std::move(server));

@@ -35,7 +35,7 @@ public:
     FirebirdServer& operator=(const FirebirdServer&) = delete;
 
     // Starts the server (again, on the same port) and waits until it takes
-    // connections. Call from the main thread (see ChildSpec::endsWithUs).
+    // connections. Call from the main thread (see ChildLaunch::endsWithUs).
     void start();
     // Stops it: SIGTERM, SIGKILL if it lingers. Harmless when stopped.
     void stop();
@@ -66,7 +66,7 @@ public:
 private:
     void writeConfiguration() const;
     void createSecurityDatabase() const;
-    ChildSpec serverProcess(const std::filesystem::path& program) const;
+    ChildLaunch serverProcess(const std::filesystem::path& program) const;
     bool waitUntilListening();
 
     TempFolder m_temp{"sonorix-server"};

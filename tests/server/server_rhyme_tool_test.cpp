@@ -43,13 +43,13 @@ protected:
 
     ChildResult rhyme(std::vector<std::string> arguments, const std::string& input = {}) const
     {
-        ChildSpec spec;
-        spec.command = {kRhymeProgram.string()};
-        spec.command.insert(spec.command.end(), arguments.begin(), arguments.end());
-        spec.environment = {{"XDG_CONFIG_HOME", m_config.string()}};
-        spec.input = input;
-        spec.separateErrors = true;
-        return runChild(std::move(spec), 60s);
+        ChildLaunch launch;
+        launch.command = {kRhymeProgram.string()};
+        launch.command.insert(launch.command.end(), arguments.begin(), arguments.end());
+        launch.environment = {{"XDG_CONFIG_HOME", m_config.string()}};
+        launch.input = input;
+        launch.separateErrors = true;
+        return runChild(std::move(launch), 60s);
     }
 
     void storeLogin(const std::string& password) const

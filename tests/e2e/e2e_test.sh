@@ -114,6 +114,24 @@ main_window() {
     [ -n "$found" ] || fail "no main window on the screen"
     echo "$found"
 }
+# Moves (and with $4 $5, sizes) the program's main window until the probe
+# sees it there. Qt makes the main window's native window anew once the
+# result view shows its first frame, so a window id found before then may be
+# gone: it is looked up again until the move takes.
+place_window() {
+    local x=$1 y=$2 size=${4:+ $3 $4}
+    for _ in $(seq 20); do
+        local window
+        window=$(main_window)
+        if [ -n "$size" ]; then xdotool windowsize "$window" $size 2>/dev/null || true; fi
+        xdotool windowmove "$window" "$x" "$y" 2>/dev/null || true
+        for _ in $(seq 20); do
+            tail -n +"$((MARK + 1))" "$LOG" | grep -qE "window $x $y${size}( |$)" && return 0
+            sleep 0.05
+        done
+    done
+    fail "the window did not go to $x $y$size"
+}
 start_program() {
     LOG="$WORK/probe-$1.log"
     : >"$LOG"
@@ -201,9 +219,7 @@ grep -q 'CLASS=' "$PROG/SonorixFREE.html" && fail "the page still lists words af
 
 # --- Put the window somewhere, then close it with File > Exit's key.
 mark
-xdotool windowsize "$WINDOW" 700 500
-xdotool windowmove "$WINDOW" 123 77
-wait_for "window 123 77 700 500$"
+place_window 123 77 700 500
 shot 4-moved
 click txtWordToFind
 xdotool key alt+F4
@@ -217,7 +233,11 @@ done
 start_program second
 wait_for "shown sonorix::TfrmMain" 30
 wait_for "window 123 77 700 500$" 10
-geometry=$(xdotool getwindowgeometry "$(main_window)")
+geometry=""
+for _ in $(seq 20); do
+    geometry=$(xdotool getwindowgeometry "$(main_window)" 2>/dev/null) && break
+    sleep 0.1
+done
 echo "$geometry" | grep -q "Position: 123,77" || fail "the window is not back in place: $geometry"
 echo "$geometry" | grep -q "Geometry: 700x500" || fail "the window is not its old size: $geometry"
 shot 5-restored
@@ -228,10 +248,8 @@ FIRST_APP=$APP
 FIRST_LOG=$LOG
 start_program other
 wait_for "shown sonorix::TfrmMain" 30
-OTHER=$(main_window)
 mark
-xdotool windowmove "$OTHER" 560 420
-wait_for "window 560 420 "
+place_window 560 420
 wait_for "widget btnClear [0-9]+ 4[0-9][0-9] "
 OTHER_APP=$APP
 OTHER_LOG=$LOG

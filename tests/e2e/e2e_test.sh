@@ -185,7 +185,9 @@ xdotool key ctrl+a
 xdotool type --delay 20 "$WORK/saved.html"
 xdotool key Return
 wait_for "hidden [^ ]*FileDialog "
-for _ in $(seq 40); do [ -s "$WORK/saved.html" ] && break; sleep 0.05; done
+# The dialog is gone before the page is written: on a loaded machine that may
+# take seconds.
+for _ in $(seq 400); do [ -s "$WORK/saved.html" ] && break; sleep 0.05; done
 cmp -s "$WORK/saved.html" "$WORK/cat.html" || fail "the saved file is not the page shown"
 
 # --- Clear empties the status panels, the word box and the page.

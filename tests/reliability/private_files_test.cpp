@@ -49,8 +49,10 @@ void collectStray(uid_t uid, const fs::path& folder, const std::vector<fs::path>
                   std::vector<std::string>& stray)
 {
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        const fs::path path = entry.path();
+    // Stepping on without throwing: an entry removed meanwhile ends only this
+    // folder's walk, never the whole scan.
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const fs::path path = entry->path();
         if (std::any_of(allowed.begin(), allowed.end(),
                         [&](const fs::path& inside) { return path.string().starts_with(inside.string()); }))
             continue;

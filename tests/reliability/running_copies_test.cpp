@@ -116,20 +116,32 @@ TEST(RunningCopies, AskedToEndTheProgramClosesLikeExit)
         ProgramCopy program;
         fs::copy_file(fs::path(SONORIX_PROGRAM_DIR) / "sonorix", program.folder / "sonorix");
         const fs::path settings = program.home / ".config" / "Bluefinch" / "Sonorix FREE.ini";
+        // What the window shows is read by the end-to-end test's probe
+        // plug-in, loaded by Qt's own plug-in mechanism into the real program.
+        const fs::path shown = program.temp.path() / "shown.log";
         ChildProcess running(
             {.command = {(program.folder / "sonorix").string()},
              .environment = freshProgramEnvironment({{"HOME", program.home.string()},
                                                      {"XDG_CONFIG_HOME", (program.home / ".config").string()},
-                                                     {"XDG_DATA_HOME", (program.home / "share").string()}}),
+                                                     {"XDG_DATA_HOME", (program.home / "share").string()},
+                                                     {"QT_QPA_GENERIC_PLUGINS", "sonorixprobe"},
+                                                     {"QT_PLUGIN_PATH", SONORIX_PROBE_PLUGINS},
+                                                     {"SONORIX_E2E_LOG", shown.string()}}),
              .outputFile = program.output("sonorix")});
-        // Up once the dictionary's location is stored.
+        // Up once the main window has been painted and its controls are
+        // seen: its event loop runs, so a signal is taken as a close. The
+        // dictionary's location is stored before the window is even shown,
+        // and a loaded machine may take seconds from there to the loop.
         bool up = false;
-        for (int i = 0; i < 300 && !up; ++i) {
-            up = readFile(settings).find("DatabaseName=") != std::string::npos;
+        for (int i = 0; i < 600 && !up; ++i) {
+            const std::string log = readFile(shown);
+            up = log.find(" painted sonorix::TfrmMain\n") != std::string::npos
+                 && log.find(" widget btnClear ") != std::string::npos;
             if (!up)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        ASSERT_TRUE(up) << running.peek().text();
+        ASSERT_TRUE(up) << readFile(shown) << running.peek().text();
+        ASSERT_NE(readFile(settings).find("DatabaseName="), std::string::npos) << readFile(settings);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         running.kill(signal);
         const ChildResult ended = running.wait(std::chrono::seconds(15));

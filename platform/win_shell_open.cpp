@@ -2,7 +2,9 @@
 
 #include "platform/win_shell_open.h"
 
+// windows.h must come before the other Windows headers.
 #include <windows.h>
+
 #include <shellapi.h>
 
 namespace sonorix {

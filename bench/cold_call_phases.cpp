@@ -44,7 +44,8 @@ int runOnce(const std::string& database, const std::vector<std::string>& words)
     auto last = Clock::now();
     auto step = [&last](const std::string& name) {
         const auto now = Clock::now();
-        std::printf("%s\t%.3f\n", name.c_str(), std::chrono::duration<double, std::milli>(now - last).count());
+        std::printf("%s\t%.3f\n", name.c_str(),
+                    std::chrono::duration<double, std::milli>(now - last).count());
         last = now;
     };
     sonorix::prepareEngineEnvironment();
@@ -60,7 +61,8 @@ int runOnce(const std::string& database, const std::vector<std::string>& words)
     step("scratch table check");
     sonorix::PageSettings page;
     page.resultPagePath = (std::filesystem::temp_directory_path()
-                           / ("sonorix-cold-" + std::to_string(::getpid()) + ".html")).string();
+                           / ("sonorix-cold-" + std::to_string(::getpid()) + ".html"))
+                              .string();
     page.styleSheetName = sonorix::kStyleSheetFileName;
     for (std::size_t i = 0; i < words.size(); ++i) {
         session.search(words[i], page);

@@ -11,9 +11,9 @@
 #include "engine/engine_environment.h"
 #include "lookup/dictionary_session.h"
 #include "lookup/maker.h"
+#include "lookup/near_rhyme_search.h"
 #include "lookup/result_page.h"
 #include "lookup/text8.h"
-#include "lookup/near_rhyme_search.h"
 #include "platform/program_files.h"
 
 #include <benchmark/benchmark.h>
@@ -106,15 +106,16 @@ double timeNearSearch(Fixture& f, const std::string& word)
     for (const auto& group : listing.groups)
         for (const auto& w : group.words)
             perfect.insert(w.text);
-    const auto groups =
-        findNearRhymes(f.dictionary.connection().qryRhymes, listing.pronunciations, lowerAscii(word), perfect);
+    const auto groups = findNearRhymes(f.dictionary.connection().qryRhymes, listing.pronunciations,
+                                       lowerAscii(word), perfect);
     benchmark::DoNotOptimize(groups);
     return millisecondsSince(start);
 }
 
 const std::vector<std::string>& sample()
 {
-    static const std::vector<std::string> words = fixture().memory->frequencyWeightedSample(kSampleSize, kSampleSeed);
+    static const std::vector<std::string> words = fixture().memory->frequencyWeightedSample(kSampleSize,
+                                                                                            kSampleSeed);
     return words;
 }
 
@@ -124,7 +125,8 @@ void searchSample(benchmark::State& state, const char* way)
     auto& f = fixture();
     const std::string method = way;
     f.settings.rhymeMatch = method == "LiteralLike" ? RhymeMatch::LiteralLike : RhymeMatch::Indexed;
-    const std::size_t size = method == "LiteralLike" ? std::min(kLikeSampleSize, sample().size()) : sample().size();
+    const std::size_t size = method == "LiteralLike" ? std::min(kLikeSampleSize, sample().size())
+                                                     : sample().size();
     std::vector<double> times;
     for (auto _ : state)
         for (std::size_t i = 0; i < size; ++i)
@@ -169,9 +171,11 @@ void registerAll()
 {
     for (const char* word : kWords) {
         benchmark::RegisterBenchmark((std::string("Indexed/") + word).c_str(), searchThroughDatabase, word,
-                                     RhymeMatch::Indexed)->Unit(benchmark::kMillisecond);
+                                     RhymeMatch::Indexed)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("LiteralLike/") + word).c_str(), searchThroughDatabase,
-                                     word, RhymeMatch::LiteralLike)->Unit(benchmark::kMillisecond);
+                                     word, RhymeMatch::LiteralLike)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("InMemory/") + word).c_str(), searchInMemory, word)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("Near/") + word).c_str(), searchWithNearRhymes, word)
@@ -206,21 +210,22 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-8s %12s %14s %12s %10s %12s %12s\n", "word", "indexed p50", "literal LIKE", "in-memory",
-                    "LIKE/idx", "idx/memory", "--near p50");
+        std::printf("\n%-8s %12s %14s %12s %10s %12s %12s\n", "word", "indexed p50", "literal LIKE",
+                    "in-memory", "LIKE/idx", "idx/memory", "--near p50");
         for (const char* word : kWords) {
             auto& row = m_cells[word];
-            std::printf("%-8s %9.2f ms %11.2f ms %9.3f ms %9.1fx %11.1fx %9.2f ms\n", word, row["Indexed"].p50,
-                        row["LiteralLike"].p50, row["InMemory"].p50, row["LiteralLike"].p50 / row["Indexed"].p50,
-                        row["Indexed"].p50 / row["InMemory"].p50, row["Near"].p50);
+            std::printf("%-8s %9.2f ms %11.2f ms %9.3f ms %9.1fx %11.1fx %9.2f ms\n", word,
+                        row["Indexed"].p50, row["LiteralLike"].p50, row["InMemory"].p50,
+                        row["LiteralLike"].p50 / row["Indexed"].p50, row["Indexed"].p50 / row["InMemory"].p50,
+                        row["Near"].p50);
         }
         if (m_cells.count("sample") == 0)
             return;
         auto& row = m_cells["sample"];
         std::printf("\nsample of %zu words by frequency class (plain LIKE: its first %zu)\n", kSampleSize,
                     kLikeSampleSize);
-        std::printf("%-8s %12s %14s %12s %10s %12s %12s\n", "", "indexed", "literal LIKE", "in-memory", "LIKE/idx",
-                    "idx/memory", "--near");
+        std::printf("%-8s %12s %14s %12s %10s %12s %12s\n", "", "indexed", "literal LIKE", "in-memory",
+                    "LIKE/idx", "idx/memory", "--near");
         std::printf("%-8s %9.2f ms %11.2f ms %9.3f ms %9.1fx %11.1fx %9.2f ms\n", "p50", row["Indexed"].p50,
                     row["LiteralLike"].p50, row["InMemory"].p50, row["LiteralLike"].p50 / row["Indexed"].p50,
                     row["Indexed"].p50 / row["InMemory"].p50, row["Near"].p50);

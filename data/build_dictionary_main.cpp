@@ -22,7 +22,8 @@ int main(int argc, char** argv)
                   << " idioms; listed words pronounced by word formation: " << summary.derivedWords
                   << ", by letter-to-sound: " << summary.guessedWords << '\n';
         if (!summary.unpronounced.empty()) {
-            std::cout << summary.unpronounced.size() << " listed words have no pronunciation and are left out:";
+            std::cout << summary.unpronounced.size()
+                      << " listed words have no pronunciation and are left out:";
             for (const std::string& word : summary.unpronounced)
                 std::cout << ' ' << word;
             std::cout << '\n';

@@ -18,8 +18,8 @@
 #include "data/dictionary_sources.h"
 #include "data/final_stress.h"
 #include "data/guess_plausibility.h"
-#include "lookup/rhyme_form.h"
 #include "data/word_pronouncer.h"
+#include "lookup/rhyme_form.h"
 #include "lookup/text8.h"
 
 #include <algorithm>
@@ -27,8 +27,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -50,15 +50,16 @@ struct Share {
     std::string text() const
     {
         char buffer[96];
-        std::snprintf(buffer, sizeof buffer, "%.1f %% (%zu of %zu)", total ? 100.0 * right / total : 0.0, right,
-                      total);
+        std::snprintf(buffer, sizeof buffer, "%.1f %% (%zu of %zu)", total ? 100.0 * right / total : 0.0,
+                      right, total);
         return buffer;
     }
 };
 
 bool isAlphabetic(const std::string& word)
 {
-    return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    return !word.empty()
+           && std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 std::set<std::string> rhymingParts(const std::vector<std::string>& pronunciations, ReducedVowels reduced)
@@ -69,7 +70,8 @@ std::set<std::string> rhymingParts(const std::vector<std::string>& pronunciation
     return parts;
 }
 
-bool allAmong(const std::vector<std::string>& made, const std::set<std::string>& expected, ReducedVowels reduced)
+bool allAmong(const std::vector<std::string>& made, const std::set<std::string>& expected,
+              ReducedVowels reduced)
 {
     return !made.empty() && std::all_of(made.begin(), made.end(), [&](const std::string& p) {
         return expected.contains(rhymingPart(p, reduced));
@@ -108,7 +110,7 @@ std::string ruleKind(const std::string& how)
 void reportHeldOut(const KnownWords& known, const std::set<std::string>& population, const std::string& title)
 {
     Share morphology, morphologyFirst, morphologyAny, rules, rulesWhereNoMorphology, lexiconThenRules;
-    Share rulesImplausible, implausibleRight;  // guesses the builder rejects; of them, the right ones
+    Share rulesImplausible, implausibleRight;     // guesses the builder rejects; of them, the right ones
     Share morphologyStressOnly, rulesStressOnly;  // of the wrong ones: the same sounds, other stress marks
     std::map<std::string, Share> byRule;
     std::vector<std::string> wrongSamples;
@@ -134,14 +136,15 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
             morphology.add(right);
             const bool firstRight = expected.contains(rhymingPart(derived.pronunciations.front()));
             morphologyFirst.add(firstRight);
-            morphologyAny.add(std::any_of(derived.pronunciations.begin(), derived.pronunciations.end(),
-                                          [&](const std::string& p) { return expected.contains(rhymingPart(p)); }));
+            morphologyAny.add(
+                std::any_of(derived.pronunciations.begin(), derived.pronunciations.end(),
+                            [&](const std::string& p) { return expected.contains(rhymingPart(p)); }));
             if (!firstRight)
                 morphologyStressOnly.add(sameSoundsOtherStress(derived.pronunciations.front(), own));
             byRule[ruleKind(derived.how)].add(firstRight);
             if (!firstRight && wrongSamples.size() < 4000)
-                wrongSamples.push_back(word + " (" + derived.how + "): " + derived.pronunciations.front() + " / "
-                                       + own.front());
+                wrongSamples.push_back(word + " (" + derived.how + "): " + derived.pronunciations.front()
+                                       + " / " + own.front());
         }
         if (word.find_first_not_of("abcdefghijklmnopqrstuvwxyz'-") != std::string::npos)
             continue;
@@ -151,8 +154,8 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
         guessed = settled(std::move(guessed));
         const bool guessedRight = allAmong(guessed, expected, ReducedVowels::Merged);
         rules.add(guessedRight);
-        const bool implausible = std::any_of(guessed.begin(), guessed.end(),
-                                             [&](const std::string& p) { return !isPlausibleGuess(word, p); });
+        const bool implausible = std::any_of(
+            guessed.begin(), guessed.end(), [&](const std::string& p) { return !isPlausibleGuess(word, p); });
         rulesImplausible.add(implausible);
         if (implausible)
             implausibleRight.add(guessedRight);
@@ -165,18 +168,19 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
     std::cout << "Held out (" << title << "), the rhyming part right:\n"
               << "  word formation, every pronunciation made: " << morphology.text() << '\n'
               << "  word formation, the first pronunciation made: " << morphologyFirst.text() << '\n'
-              << "    of the wrong ones, the dictionary's sounds with other stress marks: " << morphologyStressOnly.text()
-              << '\n'
+              << "    of the wrong ones, the dictionary's sounds with other stress marks: "
+              << morphologyStressOnly.text() << '\n'
               << "  word formation, one of the pronunciations made: " << morphologyAny.text() << '\n';
     std::cout << "    by rule, the first pronunciation made:\n";
     for (const auto& [rule, share] : byRule)
         std::cout << "    " << rule << ": " << share.text() << '\n';
     std::cout << "  letter-to-sound rules alone: " << rules.text() << '\n'
-              << "    of the wrong ones, the dictionary's sounds with other stress marks: " << rulesStressOnly.text() << '\n'
-              << "  letter-to-sound rules alone, guesses the builder rejects as implausible: " << rulesImplausible.text()
-              << "; of them right: " << implausibleRight.text() << '\n'
-              << "  letter-to-sound rules alone, words word formation cannot make: " << rulesWhereNoMorphology.text()
-              << '\n'
+              << "    of the wrong ones, the dictionary's sounds with other stress marks: "
+              << rulesStressOnly.text() << '\n'
+              << "  letter-to-sound rules alone, guesses the builder rejects as implausible: "
+              << rulesImplausible.text() << "; of them right: " << implausibleRight.text() << '\n'
+              << "  letter-to-sound rules alone, words word formation cannot make: "
+              << rulesWhereNoMorphology.text() << '\n'
               << "  letter-to-sound, engine lexicon first (not held out: the lexicon holds many of them): "
               << lexiconThenRules.text() << '\n';
     if (std::getenv("SONORIX_REPORT_WRONG"))
@@ -187,7 +191,8 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
 // Pairs of dictionary words that differ by a prefix and so should rhyme.
 void reportReducedVowels(const KnownWords& known)
 {
-    constexpr std::array kPrefixes = {"un", "re", "mis", "over", "under", "out", "dis", "pre", "non", "in", "de"};
+    constexpr std::array kPrefixes = {"un",  "re",  "mis", "over", "under", "out",
+                                      "dis", "pre", "non", "in",   "de"};
     std::array<Share, 2> agree;  // merged, kept
     std::array<Share, 2> differOnlyByReduced;
     for (const auto& [word, pronunciations] : known.pronunciations)
@@ -201,7 +206,8 @@ void reportReducedVowels(const KnownWords& known)
                 const ReducedVowels reduced = i == 0 ? ReducedVowels::Merged : ReducedVowels::Kept;
                 const std::set<std::string> a = rhymingParts(pronunciations, reduced);
                 const std::set<std::string> b = rhymingParts(stem->second, reduced);
-                agree[i].add(std::any_of(a.begin(), a.end(), [&](const std::string& p) { return b.contains(p); }));
+                agree[i].add(
+                    std::any_of(a.begin(), a.end(), [&](const std::string& p) { return b.contains(p); }));
             }
         }
     std::cout << "Dictionary words and their prefixed forms (conducted, misconducted) that rhyme:\n"
@@ -214,9 +220,10 @@ void reportReducedVowels(const KnownWords& known)
 // `commonWordsOnly`.
 std::map<int, std::set<std::string>> scowlWordsBySize(const fs::path& folder, bool commonWordsOnly = false)
 {
-    const std::regex listName(commonWordsOnly
-        ? R"(^(english|american|british|british_z|variant_1|variant_2)-(words)\.(\d+)$)"
-        : R"(^(english|american|british|british_z|variant_1|variant_2)-(words|upper|proper-names|contractions)\.(\d+)$)");
+    const std::regex listName(
+        commonWordsOnly
+            ? R"(^(english|american|british|british_z|variant_1|variant_2)-(words)\.(\d+)$)"
+            : R"(^(english|american|british|british_z|variant_1|variant_2)-(words|upper|proper-names|contractions)\.(\d+)$)");
     std::map<int, std::set<std::string>> bySize;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
         std::smatch match;
@@ -243,13 +250,15 @@ void reportMadeWords(const DictionarySources& sources, const KnownWords& known)
         if (known.pronunciations.contains(word))
             continue;
         const MadePronunciation made = pronounceWord(word, known);
-        const std::string rule = made.by == PronouncedBy::Morphology ? ruleKind(made.how)
+        const std::string rule = made.by == PronouncedBy::Morphology      ? ruleKind(made.how)
                                  : made.by == PronouncedBy::LetterToSound ? "letter-to-sound"
                                                                           : "none";
         ++byRule[rule];
         std::vector<std::string>& sample = samples[rule];
-        if (std::getenv("SONORIX_REPORT_WRONG") && sample.size() < 30 && std::hash<std::string>{}(word) % 97 == 0)
-            sample.push_back(word + " (" + made.how + "): " + (made.pronunciations.empty() ? "" : made.pronunciations.front()));
+        if (std::getenv("SONORIX_REPORT_WRONG") && sample.size() < 30
+            && std::hash<std::string>{}(word) % 97 == 0)
+            sample.push_back(word + " (" + made.how
+                             + "): " + (made.pronunciations.empty() ? "" : made.pronunciations.front()));
     }
     std::cout << "Listed words the dictionary lacks, made by:\n";
     for (const auto& [rule, count] : byRule) {
@@ -297,7 +306,8 @@ void reportCoverage(const DictionarySources& sources, const fs::path& scowlFolde
             if (!isHeld && missing.size() < 20)
                 missing.push_back(word);
         }
-        std::cout << "  size <= " << limit << ": " << all.text() << "; without the " << (all.total - pronounceable.total)
+        std::cout << "  size <= " << limit << ": " << all.text() << "; without the "
+                  << (all.total - pronounceable.total)
                   << " reported as unpronounceable: " << pronounceable.text() << '\n';
         if (!missing.empty()) {
             std::cout << "    missing, first ones:";
@@ -306,9 +316,10 @@ void reportCoverage(const DictionarySources& sources, const fs::path& scowlFolde
             std::cout << '\n';
         }
     }
-    std::cout << "Rows: " << rows.rhymes.size() << " Rhymes, " << rows.idioms.size() << " Idioms; words made by word formation: "
-              << rows.derivedWords << ", by letter-to-sound: " << rows.guessedWords << ", unpronounceable: "
-              << rows.unpronounced.size() << '\n';
+    std::cout << "Rows: " << rows.rhymes.size() << " Rhymes, " << rows.idioms.size()
+              << " Idioms; words made by word formation: " << rows.derivedWords
+              << ", by letter-to-sound: " << rows.guessedWords
+              << ", unpronounceable: " << rows.unpronounced.size() << '\n';
 }
 
 }  // namespace
@@ -335,7 +346,8 @@ int main(int argc, char** argv)
             std::set<std::string> forms;
             std::set_difference(commonWords.begin(), commonWords.end(), lemmas.begin(), lemmas.end(),
                                 std::inserter(forms, forms.end()));
-            reportHeldOut(known, forms, "those of them that are no WordNet lemma: inflected and derived forms");
+            reportHeldOut(known, forms,
+                          "those of them that are no WordNet lemma: inflected and derived forms");
         }
         reportHeldOut(known, {}, "every word of the dictionary");
         reportReducedVowels(known);

@@ -2,9 +2,9 @@
 
 #include "data/final_stress.h"
 #include "data/phonemes.h"
+#include "data/word_pronouncer.h"
 #include "lookup/rhyme_form.h"
 #include "lookup/rhyme_key.h"
-#include "data/word_pronouncer.h"
 #include "lookup/text8.h"
 
 #include <algorithm>
@@ -44,9 +44,9 @@ DictionaryRows makeDictionaryRows(const DictionarySources& sources)
         if (rhymableWords.contains(word))
             continue;
         const MadePronunciation made = pronounceWord(word, known);
-        const bool wellFormed = std::all_of(made.pronunciations.begin(), made.pronunciations.end(), [](const std::string& p) {
-            return !firstBadSymbol(p) && p.size() <= kPhonemesWidth;
-        });
+        const bool wellFormed = std::all_of(
+            made.pronunciations.begin(), made.pronunciations.end(),
+            [](const std::string& p) { return !firstBadSymbol(p) && p.size() <= kPhonemesWidth; });
         if (made.by == PronouncedBy::Nothing || !wellFormed) {
             rows.unpronounced.push_back(word);
             continue;

@@ -26,8 +26,8 @@ struct IdiomRow {
 struct DictionaryRows {
     std::vector<RhymeRow> rhymes;
     std::vector<IdiomRow> idioms;
-    std::size_t derivedWords = 0;         // pronounced by word formation
-    std::size_t guessedWords = 0;         // pronounced by the letter-to-sound engine
+    std::size_t derivedWords = 0;           // pronounced by word formation
+    std::size_t guessedWords = 0;           // pronounced by the letter-to-sound engine
     std::vector<std::string> unpronounced;  // listed words neither could pronounce
 };
 

@@ -1,8 +1,8 @@
 #include "data/dictionary_sources.h"
 
 #include "data/phonemes.h"
-#include "lookup/text8.h"
 #include "data/tsv_file.h"
+#include "lookup/text8.h"
 
 #include <charconv>
 #include <unordered_set>
@@ -13,8 +13,7 @@ namespace {
 
 // A text field as WIN1251: not empty, representable, no control
 // characters, at most `width` characters.
-std::string textField(const TsvFile& file, std::string_view field, std::string_view what,
-                      std::size_t width)
+std::string textField(const TsvFile& file, std::string_view field, std::string_view what, std::size_t width)
 {
     if (field.empty())
         file.fail("empty " + std::string(what));
@@ -34,17 +33,27 @@ std::string textField(const TsvFile& file, std::string_view field, std::string_v
 std::optional<int> frequencyClassOfSize(int scowlSize)
 {
     switch (scowlSize) {
-    case 10: return 1;
-    case 20: return 2;
-    case 35: return 3;
-    case 40: return 4;
-    case 50: return 5;
-    case 55: return 6;
-    case 60: return 7;
-    case 70: return 8;
+    case 10:
+        return 1;
+    case 20:
+        return 2;
+    case 35:
+        return 3;
+    case 40:
+        return 4;
+    case 50:
+        return 5;
+    case 55:
+        return 6;
+    case 60:
+        return 7;
+    case 70:
+        return 8;
     case 80:
-    case 95: return 9;
-    default: return std::nullopt;
+    case 95:
+        return 9;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -79,10 +88,11 @@ std::vector<ListedWord> readFrequencyClasses(const std::filesystem::path& path)
         const std::string_view sizeText = file.fields()[1];
         int size = 0;
         const auto [end, error] = std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size);
-        const std::optional<int> frequencyClass =
-            sizeText == "-" ? 10
-            : error == std::errc() && end == sizeText.data() + sizeText.size() ? frequencyClassOfSize(size)
-                                                                               : std::nullopt;
+        const std::optional<int> frequencyClass = sizeText == "-" ? 10
+                                                  : error == std::errc()
+                                                          && end == sizeText.data() + sizeText.size()
+                                                      ? frequencyClassOfSize(size)
+                                                      : std::nullopt;
         if (!frequencyClass)
             file.fail("\"" + std::string(sizeText) + "\" is not a SCOWL size");
         if (!seen.insert(word).second)

@@ -19,15 +19,10 @@ void runStatement(Statement& statement, std::vector<std::string> lines)
 
 void createDictionaryTables(Statement& statement, Transaction& transaction)
 {
-    runStatement(statement, {"CREATE TABLE Rhymes (",
-                             "Word VARCHAR(100),",
-                             "Wordl VARCHAR(100),",
-                             "ReversePhonemes VARCHAR(250),",
-                             "SyllableCount SMALLINT,",
-                             "Frequency INTEGER)"});
-    runStatement(statement, {"CREATE TABLE Idioms (",
-                             "Idiom VARCHAR(250),",
-                             "RhymesWith VARCHAR(100))"});
+    runStatement(statement,
+                 {"CREATE TABLE Rhymes (", "Word VARCHAR(100),", "Wordl VARCHAR(100),",
+                  "ReversePhonemes VARCHAR(250),", "SyllableCount SMALLINT,", "Frequency INTEGER)"});
+    runStatement(statement, {"CREATE TABLE Idioms (", "Idiom VARCHAR(250),", "RhymesWith VARCHAR(100))"});
     // Tables become usable once their creation is committed.
     transaction.commit();
 }
@@ -44,9 +39,10 @@ void insertRows(Statement& statement, const DictionaryRows& rows)
         if (prepared) {
             statement.setValues(std::move(values));
         } else {
-            statement.setStatement({"INSERT INTO Rhymes (Word, Wordl, ReversePhonemes, SyllableCount, Frequency)",
-                                    "VALUES (?, ?, ?, ?, ?)"},
-                                   std::move(values));
+            statement.setStatement(
+                {"INSERT INTO Rhymes (Word, Wordl, ReversePhonemes, SyllableCount, Frequency)",
+                 "VALUES (?, ?, ?, ?, ?)"},
+                std::move(values));
             prepared = true;
         }
         statement.run();
@@ -58,7 +54,8 @@ void insertRows(Statement& statement, const DictionaryRows& rows)
         if (prepared) {
             statement.setValues(std::move(values));
         } else {
-            statement.setStatement({"INSERT INTO Idioms (Idiom, RhymesWith)", "VALUES (?, ?)"}, std::move(values));
+            statement.setStatement({"INSERT INTO Idioms (Idiom, RhymesWith)", "VALUES (?, ?)"},
+                                   std::move(values));
             prepared = true;
         }
         statement.run();
@@ -74,8 +71,8 @@ void createDictionaryIndexes(Statement& statement, Transaction& transaction)
     runStatement(statement, {"CREATE INDEX RhymesWordl ON Rhymes (Wordl)"});
     runStatement(statement, {"CREATE INDEX RhymesReversePhonemesLower ON Rhymes",
                              "COMPUTED BY (LOWER(ReversePhonemes))"});
-    runStatement(statement, {"CREATE INDEX IdiomsRhymesWithLower ON Idioms",
-                             "COMPUTED BY (LOWER(RhymesWith))"});
+    runStatement(statement,
+                 {"CREATE INDEX IdiomsRhymesWithLower ON Idioms", "COMPUTED BY (LOWER(RhymesWith))"});
     runStatement(statement, nearRhymeIndexStatement());
     transaction.commit();
 }

@@ -16,28 +16,29 @@ namespace {
 // marks 2 more often (EY T, AY Z, IH P "-ship", AH P "-up", ER K "-work")
 // are not listed: their 2s are mostly compounds, which rhyme on it.
 constexpr std::array kWeakFinals = {
-    "OW",          // 283 / 1,278: borrow, tomorrow
-    "IY",          // 304 / 6,890: apology, catchy
-    "IY Z",        // 107 / 1,328: apologies
-    "AH",          //  16 / 3,367: papa, gaga
-    "AH Z",        //   4 / 1,041
-    "AH S",        //   4 / 1,498: superfluous, treasonous
-    "ER",          //  18 / 4,995: catcher, whisperer
-    "ER Z",        //   9 / 2,726
-    "IH NG",       //  29 / 5,092: modeling, texting
-    "IH NG Z",     //   7 / 341
-    "IH K",        //  40 / 1,031: arithmetic, lunatic
-    "IH K S",      //  17 / 279: politics
-    "IH S T",      //  21 / 333: anarchist, proctologist
-    "IH S T S",    //  12 / 222
-    "IH Z",        //   4 / 1,336: axes
-    "IH D",        //   9 / 1,551: debited
-    "IH V",        //   7 / 377: associative
+    "OW",        // 283 / 1,278: borrow, tomorrow
+    "IY",        // 304 / 6,890: apology, catchy
+    "IY Z",      // 107 / 1,328: apologies
+    "AH",        //  16 / 3,367: papa, gaga
+    "AH Z",      //   4 / 1,041
+    "AH S",      //   4 / 1,498: superfluous, treasonous
+    "ER",        //  18 / 4,995: catcher, whisperer
+    "ER Z",      //   9 / 2,726
+    "IH NG",     //  29 / 5,092: modeling, texting
+    "IH NG Z",   //   7 / 341
+    "IH K",      //  40 / 1,031: arithmetic, lunatic
+    "IH K S",    //  17 / 279: politics
+    "IH S T",    //  21 / 333: anarchist, proctologist
+    "IH S T S",  //  12 / 222
+    "IH Z",      //   4 / 1,336: axes
+    "IH D",      //   9 / 1,551: debited
+    "IH V",      //   7 / 377: associative
 };
 
 // Spellings of those syllables as endings: a compound's second word is
 // never one of them ("coil-ing", "gripp-er").
-constexpr std::array kEndingSpellings = {"ing", "ings", "ous", "ist", "ists", "ism", "ive", "ics", "ers", "ies"};
+constexpr std::array kEndingSpellings = {"ing", "ings", "ous", "ist", "ists",
+                                         "ism", "ive",  "ics", "ers", "ies"};
 
 bool isVowel(const std::string& symbol)
 {
@@ -70,8 +71,8 @@ std::string withoutStress(const std::vector<std::string>& symbols)
 // last syllable is `tail` with the primary stress, and sounds as the two do one after the
 // other: rain-bow, honey-bee, mini-bus, bed-spring (S P ER0 IH1 NG too);
 // not tomor-row, coil-ing, mode-ling.
-bool endsInWordStressing(std::string_view word, const std::vector<std::string>& symbols, const std::string& tail,
-                         const KnownWords& known)
+bool endsInWordStressing(std::string_view word, const std::vector<std::string>& symbols,
+                         const std::string& tail, const KnownWords& known)
 {
     const std::string sounds = withoutStress(symbols);
     for (std::size_t length = 3; length + 2 <= word.size(); ++length) {
@@ -86,7 +87,8 @@ bool endsInWordStressing(std::string_view word, const std::vector<std::string>& 
             const std::vector<std::string> secondSymbols = phonemeSymbols(pronunciation);
             const auto vowel = std::find_if(secondSymbols.rbegin(), secondSymbols.rend(), isVowel);
             if (vowel == secondSymbols.rend() || vowel->back() != '1'
-                || unstressedTail(secondSymbols, static_cast<std::size_t>(secondSymbols.rend() - vowel - 1)) != tail)
+                || unstressedTail(secondSymbols, static_cast<std::size_t>(secondSymbols.rend() - vowel - 1))
+                       != tail)
                 continue;
             const std::string secondSounds = withoutStress(secondSymbols);
             for (const std::string& first : firstWord->second)
@@ -113,8 +115,9 @@ std::string settleFinalStress(std::string_view word, std::string_view phonemes, 
     const std::string tail = unstressedTail(symbols, last);
     if (std::find(kWeakFinals.begin(), kWeakFinals.end(), tail) == kWeakFinals.end())
         return std::string(phonemes);
-    const bool primaryBefore = std::any_of(symbols.begin(), symbols.begin() + static_cast<std::ptrdiff_t>(last),
-                                           [](const std::string& s) { return isVowel(s) && s.back() == '1'; });
+    const bool primaryBefore = std::any_of(
+        symbols.begin(), symbols.begin() + static_cast<std::ptrdiff_t>(last),
+        [](const std::string& s) { return isVowel(s) && s.back() == '1'; });
     if (!primaryBefore || endsInWordStressing(word, symbols, tail, known))
         return std::string(phonemes);
     symbols[last].back() = '0';

@@ -57,9 +57,10 @@ std::size_t primaryStressVowel(std::string_view pronunciation)
 void preferVerbSounding(std::vector<std::string>& pronunciations, std::string_view stem, Ending ending)
 {
     if (ending == Ending::Ed || ending == Ending::Ing)
-        std::stable_sort(pronunciations.begin(), pronunciations.end(), [](const std::string& a, const std::string& b) {
-            return primaryStressVowel(a) > primaryStressVowel(b);
-        });
+        std::stable_sort(pronunciations.begin(), pronunciations.end(),
+                         [](const std::string& a, const std::string& b) {
+                             return primaryStressVowel(a) > primaryStressVowel(b);
+                         });
     if (stem.ends_with("ate") && (ending == Ending::Ed || ending == Ending::Ing || ending == Ending::S))
         std::stable_partition(pronunciations.begin(), pronunciations.end(), [](const std::string& p) {
             return p.ends_with("EY2 T") || p.ends_with("EY1 T");
@@ -124,7 +125,8 @@ private:
         for (const Suffix& suffix : suffixes()) {
             if (word.size() <= suffix.spelling.size() + 1 || !word.ends_with(suffix.spelling))
                 continue;
-            const std::string_view base = std::string_view(word).substr(0, word.size() - suffix.spelling.size());
+            const std::string_view base = std::string_view(word).substr(0,
+                                                                        word.size() - suffix.spelling.size());
             std::string bestStem;
             std::vector<std::string> bestPronunciations;
             int bestClass = 12;
@@ -218,11 +220,12 @@ private:
         // Three letters make a part only for very common words (bed, day),
         // longer ones for common words; suffixes are no parts.
         static const std::unordered_set<std::string> kSuffixLike = {
-            "ion", "ions", "ism", "ist", "ise", "ize", "ine", "ous", "ity", "ian", "ant", "ent", "ate", "ure",
-            "ery", "ory", "ary", "ling", "ette", "ess", "less", "ness", "ment", "able", "ible", "ally", "ings",
-            "ley", "lie", "son", "sen", "ton", "man", "men", "er", "ers", "ling", "land", "burg", "berg", "stein",
-            "ville", "wood", "worth", "field", "ford", "well", "age", "ages", "ward", "wards", "some", "her",
-            "his", "him", "our", "one", "ill", "ken", "very", "the", "and", "any", "ants", "ate", "est"};
+            "ion",   "ions", "ism",  "ist",  "ise",  "ize",  "ine",   "ous",   "ity",   "ian",  "ant",
+            "ent",   "ate",  "ure",  "ery",  "ory",  "ary",  "ling",  "ette",  "ess",   "less", "ness",
+            "ment",  "able", "ible", "ally", "ings", "ley",  "lie",   "son",   "sen",   "ton",  "man",
+            "men",   "er",   "ers",  "ling", "land", "burg", "berg",  "stein", "ville", "wood", "worth",
+            "field", "ford", "well", "age",  "ages", "ward", "wards", "some",  "her",   "his",  "him",
+            "our",   "one",  "ill",  "ken",  "very", "the",  "and",   "any",   "ants",  "ate",  "est"};
         const int maxClass = part.size() <= 3 ? 3 : 5;
         return part.size() >= 3 && frequencyClass(part) <= maxClass && !kSuffixLike.contains(part);
     }

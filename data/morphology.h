@@ -40,6 +40,7 @@ struct Derivation {
 
 // Derives `word` (lower-case) from `known`, treating `ignored` as unknown
 // (so a listed word can be derived as if it were missing).
-Derivation derivePronunciations(std::string_view word, const KnownWords& known, std::string_view ignored = {});
+Derivation derivePronunciations(std::string_view word, const KnownWords& known,
+                                std::string_view ignored = {});
 
 }  // namespace sonorix

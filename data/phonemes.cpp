@@ -8,13 +8,16 @@ namespace sonorix {
 
 namespace {
 
-constexpr std::array<std::string_view, 15> kVowels = {
-    "AA", "AE", "AH", "AO", "AW", "AY", "EH", "ER", "EY", "IH", "IY", "OW", "OY", "UH", "UW"};
-constexpr std::array<std::string_view, 24> kConsonants = {
-    "B", "CH", "D", "DH", "F", "G", "HH", "JH", "K", "L", "M", "N",
-    "NG", "P", "R", "S", "SH", "T", "TH", "V", "W", "Y", "Z", "ZH"};
+constexpr std::array<std::string_view, 15> kVowels = {"AA", "AE", "AH", "AO", "AW", "AY", "EH", "ER",
+                                                      "EY", "IH", "IY", "OW", "OY", "UH", "UW"};
+constexpr std::array<std::string_view, 24> kConsonants = {"B",  "CH", "D",  "DH", "F",  "G", "HH", "JH",
+                                                          "K",  "L",  "M",  "N",  "NG", "P", "R",  "S",
+                                                          "SH", "T",  "TH", "V",  "W",  "Y", "Z",  "ZH"};
 
-bool isStressDigit(char c) { return c == '0' || c == '1' || c == '2'; }
+bool isStressDigit(char c)
+{
+    return c == '0' || c == '1' || c == '2';
+}
 
 template <std::size_t N>
 bool contains(const std::array<std::string_view, N>& symbols, std::string_view symbol)

@@ -11,7 +11,7 @@ enum class Where {
     Inside,        // anywhere but the first letters
     BeforeEnding,  // what follows is nothing or an ending (colours, centred)
     BeforeConsonant,
-    AtEnd,         // nothing follows
+    AtEnd,  // nothing follows
 };
 
 struct Rewrite {
@@ -22,8 +22,8 @@ struct Rewrite {
 };
 
 // Endings after which a rewrite at the end of a stem still applies.
-constexpr std::array<std::string_view, 13> kEndings = {
-    "", "s", "d", "ed", "ing", "er", "ers", "ly", "able", "ite", "ites", "ation", "ations"};
+constexpr std::array<std::string_view, 13> kEndings = {"",   "s",    "d",   "ed",   "ing",   "er",    "ers",
+                                                       "ly", "able", "ite", "ites", "ation", "ations"};
 
 constexpr std::array kRewrites = {
     Rewrite{"our", "or", Where::BeforeEnding, 3},   // colour, honoured, favourite; not tour, flour
@@ -46,16 +46,19 @@ constexpr std::array kRewrites = {
     Rewrite{"ller", "ler", Where::BeforeEnding, 3},
     Rewrite{"gramme", "gram", Where::BeforeEnding, 2},
     Rewrite{"cheque", "check", Where::BeforeEnding, 0},
-    Rewrite{"ae", "e", Where::BeforeConsonant, 1},   // anaemia, mediaeval; not formulae
-    Rewrite{"oe", "e", Where::BeforeConsonant, 1},   // foetus; not shoe, poet
-    Rewrite{"oeuv", "euv", Where::Inside, 1},        // manoeuvre
+    Rewrite{"ae", "e", Where::BeforeConsonant, 1},  // anaemia, mediaeval; not formulae
+    Rewrite{"oe", "e", Where::BeforeConsonant, 1},  // foetus; not shoe, poet
+    Rewrite{"oeuv", "euv", Where::Inside, 1},       // manoeuvre
     Rewrite{"mould", "mold", Where::Inside, 0},
     Rewrite{"moult", "molt", Where::Inside, 0},
     Rewrite{"smoulder", "smolder", Where::Inside, 0},
     Rewrite{"plough", "plow", Where::Inside, 0},
 };
 
-bool isVowelLetter(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'y'; }
+bool isVowelLetter(char c)
+{
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'y';
+}
 
 bool applies(std::string_view word, std::size_t found, const Rewrite& rewrite)
 {
@@ -63,7 +66,8 @@ bool applies(std::string_view word, std::size_t found, const Rewrite& rewrite)
         return false;
     const std::size_t end = found + rewrite.from.size();
     switch (rewrite.where) {
-    case Where::Inside: return true;
+    case Where::Inside:
+        return true;
     case Where::BeforeEnding: {
         const std::string_view rest = word.substr(end);
         // "-re" before "d" is the "-red" of its own rule: centred, centered.
@@ -71,7 +75,8 @@ bool applies(std::string_view word, std::size_t found, const Rewrite& rewrite)
             return false;
         return std::find(kEndings.begin(), kEndings.end(), rest) != kEndings.end();
     }
-    case Where::AtEnd: return end == word.size();
+    case Where::AtEnd:
+        return end == word.size();
     case Where::BeforeConsonant:
         // Only in longer words: "poet", "aloe" keep their vowels.
         return word.size() >= 6 && end < word.size() && !isVowelLetter(word[end]);

@@ -21,13 +21,16 @@ bool isVowelSymbol(const std::string& symbol)
     return !symbol.empty() && symbol.back() >= '0' && symbol.back() <= '2';
 }
 
-bool isVowelLetter(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
+bool isVowelLetter(char c)
+{
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+}
 
 constexpr std::array kSuffixes = {
-    Suffix{"'s", Ending::S},     Suffix{"ves", Ending::Ves},   Suffix{"s", Ending::S},
-    Suffix{"es", Ending::S},     Suffix{"ed", Ending::Ed},     Suffix{"ing", Ending::Ing},
-    Suffix{"er", Ending::Er},    Suffix{"est", Ending::Est},   Suffix{"ally", Ending::Ally},
-    Suffix{"ly", Ending::Ly},    Suffix{"ness", Ending::Ness}, Suffix{"ful", Ending::Ful},
+    Suffix{"'s", Ending::S},      Suffix{"ves", Ending::Ves},   Suffix{"s", Ending::S},
+    Suffix{"es", Ending::S},      Suffix{"ed", Ending::Ed},     Suffix{"ing", Ending::Ing},
+    Suffix{"er", Ending::Er},     Suffix{"est", Ending::Est},   Suffix{"ally", Ending::Ally},
+    Suffix{"ly", Ending::Ly},     Suffix{"ness", Ending::Ness}, Suffix{"ful", Ending::Ful},
     Suffix{"less", Ending::Less}, Suffix{"ment", Ending::Ment}, Suffix{"able", Ending::Able},
     Suffix{"ish", Ending::Ish},
 };
@@ -56,7 +59,10 @@ void addComparativeG(Symbols& symbols, std::string_view stem)
 
 }  // namespace
 
-std::span<const Suffix> suffixes() { return kSuffixes; }
+std::span<const Suffix> suffixes()
+{
+    return kSuffixes;
+}
 
 bool startsWithVowel(Ending ending)
 {
@@ -66,8 +72,10 @@ bool startsWithVowel(Ending ending)
     case Ending::Er:
     case Ending::Est:
     case Ending::Able:
-    case Ending::Ish: return true;
-    default: return false;
+    case Ending::Ish:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -75,7 +83,7 @@ bool endsConsonantVowelConsonant(std::string_view base)
 {
     const std::size_t n = base.size();
     return n >= 2 && (n == 2 || !isVowelLetter(base[n - 3])) && isVowelLetter(base[n - 2])
-        && !isVowelLetter(base[n - 1]) && base[n - 1] != 'w' && base[n - 1] != 'x' && base[n - 1] != 'y';
+           && !isVowelLetter(base[n - 1]) && base[n - 1] != 'w' && base[n - 1] != 'x' && base[n - 1] != 'y';
 }
 
 std::vector<std::string> stemSpellings(std::string_view base, const Suffix& suffix)
@@ -96,8 +104,8 @@ std::vector<std::string> stemSpellings(std::string_view base, const Suffix& suff
         // the more common stem wins.
         if (suffix.spelling == "s" && n >= 4 && b.back() == 'e') {
             const std::string_view before = std::string_view(b).substr(0, n - 1);
-            if (before.ends_with('s') || before.ends_with('x') || before.ends_with('z') || before.ends_with("sh")
-                || before.ends_with("ch"))
+            if (before.ends_with('s') || before.ends_with('x') || before.ends_with('z')
+                || before.ends_with("sh") || before.ends_with("ch"))
                 stems.emplace_back(before);
         }
         return stems;
@@ -109,7 +117,8 @@ std::vector<std::string> stemSpellings(std::string_view base, const Suffix& suff
         if (b.ends_with("ic"))
             stems.push_back(b);  // basically
         return stems;
-    default: break;
+    default:
+        break;
     }
     if (startsWithVowel(suffix.ending)) {
         if (endsConsonantVowelConsonant(b)) {
@@ -208,21 +217,31 @@ std::string withEnding(std::string_view pronunciation, Ending ending, std::strin
             appendSymbols(symbols, {"L", "IY0"});
         }
         break;
-    case Ending::Ally: appendSymbols(symbols, {"L", "IY0"}); break;
-    case Ending::Ness: appendSymbols(symbols, {"N", "AH0", "S"}); break;
+    case Ending::Ally:
+        appendSymbols(symbols, {"L", "IY0"});
+        break;
+    case Ending::Ness:
+        appendSymbols(symbols, {"N", "AH0", "S"});
+        break;
     case Ending::Ful:
         if (stemEndsInY)
             symbols.back() = "AH0";  // beauty, beautiful
         appendSymbols(symbols, {"F", "AH0", "L"});
         break;
-    case Ending::Less: appendSymbols(symbols, {"L", "AH0", "S"}); break;
+    case Ending::Less:
+        appendSymbols(symbols, {"L", "AH0", "S"});
+        break;
     case Ending::Ment:
         if (stemEndsInY)
             symbols.back() = "AH0";  // merry, merriment
         appendSymbols(symbols, {"M", "AH0", "N", "T"});
         break;
-    case Ending::Able: appendSymbols(symbols, {"AH0", "B", "AH0", "L"}); break;
-    case Ending::Ish: appendSymbols(symbols, {"IH0", "SH"}); break;
+    case Ending::Able:
+        appendSymbols(symbols, {"AH0", "B", "AH0", "L"});
+        break;
+    case Ending::Ish:
+        appendSymbols(symbols, {"IH0", "SH"});
+        break;
     }
     return joinedSymbols(symbols);
 }

@@ -59,8 +59,7 @@ std::optional<DatabaseFileSize> readDatabaseFileSize(const std::string& path)
         return std::nullopt;
     const std::uint32_t pageSize = little(&header[kPageSizeOffset], 2);
     const std::uint32_t ods = little(&header[kOdsVersionOffset], 2);
-    if (header[0] != kHeaderPageType || !validPageSize(pageSize)
-        || ods != (kOdsFirebirdFlag | kOdsMajor))
+    if (header[0] != kHeaderPageType || !validPageSize(pageSize) || ods != (kOdsFirebirdFlag | kOdsMajor))
         return std::nullopt;
 
     DatabaseFileSize size;
@@ -68,8 +67,7 @@ std::optional<DatabaseFileSize> readDatabaseFileSize(const std::string& path)
     const std::uint64_t pagesPerInventory = (pageSize - kInventoryBitsOffset) * 8ull;
     std::array<unsigned char, kInventoryBitsOffset> inventory{};
     for (std::uint64_t sequence = 0;; ++sequence) {
-        const std::uint64_t page =
-            sequence == 0 ? kFirstInventoryPage : sequence * pagesPerInventory - 1;
+        const std::uint64_t page = sequence == 0 ? kFirstInventoryPage : sequence * pagesPerInventory - 1;
         if (page >= size.pagesInFile) {
             // The inventory page itself is past the end: the file lacks at
             // least everything up to it.
@@ -95,19 +93,17 @@ void checkDatabaseFileKind(const std::string& path)
     if (::stat(path.c_str(), &info) != 0) {
         if (errno == ENOENT)
             return;
-        const std::string cause = errno == ELOOP
-                                      ? "its symbolic links lead round in a loop"
-                                      : std::strerror(errno);
+        const std::string cause = errno == ELOOP ? "its symbolic links lead round in a loop"
+                                                 : std::strerror(errno);
         throw Error("Cannot open the database \"" + path + "\": " + cause);
     }
-    const char* kind = S_ISDIR(info.st_mode)    ? "a folder"
-                       : S_ISFIFO(info.st_mode) ? "a pipe (FIFO)"
+    const char* kind = S_ISDIR(info.st_mode)                            ? "a folder"
+                       : S_ISFIFO(info.st_mode)                         ? "a pipe (FIFO)"
                        : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
-                       : S_ISSOCK(info.st_mode) ? "a socket"
-                                                : nullptr;
+                       : S_ISSOCK(info.st_mode)                         ? "a socket"
+                                                                        : nullptr;
     if (kind != nullptr)
-        throw Error("Cannot open the database \"" + path + "\": it is " + kind
-                    + ", not a database file");
+        throw Error("Cannot open the database \"" + path + "\": it is " + kind + ", not a database file");
 }
 
 void checkDatabaseFileIsWhole(const std::string& path)
@@ -115,9 +111,10 @@ void checkDatabaseFileIsWhole(const std::string& path)
     const auto size = readDatabaseFileSize(path);
     if (!size || size->pagesInFile >= size->pagesInUse)
         return;
-    throw Error("Cannot open the database \"" + path + "\": the file is shorter than the database "
-                "it holds (" + std::to_string(size->pagesInFile) + " of "
-                + std::to_string(size->pagesInUse)
+    throw Error("Cannot open the database \"" + path
+                + "\": the file is shorter than the database "
+                  "it holds ("
+                + std::to_string(size->pagesInFile) + " of " + std::to_string(size->pagesInUse)
                 + " pages); it was probably cut short while being copied");
 }
 

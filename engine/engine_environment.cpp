@@ -10,11 +10,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
-#include <exception>
-#include <mutex>
 
 namespace sonorix {
 
@@ -68,8 +68,7 @@ void prepareOnce()
             full += (full.empty() ? "" : ", ") + roomText(candidate);
         const std::string need = std::to_string(kEngineFolderRoom >> 20) + " MB";
         notice() = folder ? "The cache folder " + full + " has no room for the database engine's lock files ("
-                                + need + " needed); they are kept in \"" + folder->string()
-                                + "\" instead"
+                                + need + " needed); they are kept in \"" + folder->string() + "\" instead"
                           : "No folder has room for the database engine's lock files (" + need
                                 + " needed): " + full + ". Free some space in your cache folder";
         noFolder() = !folder;

@@ -75,12 +75,14 @@ fs::path engineLockFolder()
     return "/tmp/firebird";
 }
 
-EngineFileGuard::~EngineFileGuard() { release(); }
+EngineFileGuard::~EngineFileGuard()
+{
+    release();
+}
 
 EngineFileGuard::EngineFileGuard(EngineFileGuard&& other) noexcept
     : m_descriptor(std::exchange(other.m_descriptor, -1))
-{
-}
+{}
 
 EngineFileGuard& EngineFileGuard::operator=(EngineFileGuard&& other) noexcept
 {
@@ -110,8 +112,7 @@ void EngineFileGuard::claim(const std::string& databaseName, const fs::path& loc
     for (int attempt = 0; attempt < claimAttempts; ++attempt) {
         // Mark first, then look: of two processes that start together, at
         // least the later one sees the other.
-        if (setMark(descriptor, F_RDLCK, mark)
-            && !otherMarkIn(descriptor, markStart, mark - markStart)
+        if (setMark(descriptor, F_RDLCK, mark) && !otherMarkIn(descriptor, markStart, mark - markStart)
             && !otherMarkIn(descriptor, mark + 1, markStart + markRange - mark - 1)) {
             m_descriptor = descriptor;
             return;

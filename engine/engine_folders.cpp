@@ -68,8 +68,7 @@ EngineUser currentEngineUser()
     std::vector<char> buffer(16384);
     struct passwd entry {};
     struct passwd* found = nullptr;
-    if (::getpwuid_r(user.uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found
-        && found->pw_dir)
+    if (::getpwuid_r(user.uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
         user.accountHome = found->pw_dir;
     return user;
 }

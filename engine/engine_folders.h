@@ -16,9 +16,9 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -56,8 +56,8 @@ EngineUser currentEngineUser();
 // mode 0700 when missing. A candidate with less than kEngineFolderRoom free
 // is passed over and added to `tooFull`. Empty when the user has no such
 // folder.
-std::optional<std::filesystem::path> engineUserFolder(
-    const EngineUser& user, std::vector<std::filesystem::path>* tooFull = nullptr);
+std::optional<std::filesystem::path> engineUserFolder(const EngineUser& user,
+                                                      std::vector<std::filesystem::path>* tooFull = nullptr);
 
 // Makes `folder` (mode 0700) if it is missing, in a parent that must exist.
 // True when it then is a folder owned by `uid`.

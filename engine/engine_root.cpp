@@ -86,8 +86,7 @@ public:
         if (m_descriptor < 0)
             throwLastError("cannot create", file);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0
-               && std::chrono::steady_clock::now() < deadline)
+        while (::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ~RootLock() { ::close(m_descriptor); }
@@ -213,10 +212,9 @@ std::optional<fs::path> findSystemEngineRoot()
 
 std::string engineConfiguration(const std::optional<fs::path>& systemConfiguration)
 {
-    std::string text =
-        "# Written by Sonorix for its own processes at every start; edits are lost.\n"
-        "# The engine keeps the first value it reads, so these come before the\n"
-        "# system's configuration, which applies to everything else.\n";
+    std::string text = "# Written by Sonorix for its own processes at every start; edits are lost.\n"
+                       "# The engine keeps the first value it reads, so these come before the\n"
+                       "# system's configuration, which applies to everything else.\n";
     text += "ServerMode = ";
     text += engineServerMode;
     text += "\n";

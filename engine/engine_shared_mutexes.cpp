@@ -122,8 +122,8 @@ int pthread_cond_wait(pthread_cond_t* condition, pthread_mutex_t* mutex) noexcep
 int pthread_cond_timedwait(pthread_cond_t* condition, pthread_mutex_t* mutex,
                            const struct timespec* deadline) noexcept
 {
-    const int result =
-        libraryDefinition(g_condTimedWait, "pthread_cond_timedwait", "GLIBC_2.3.2")(condition, mutex, deadline);
+    const int result = libraryDefinition(g_condTimedWait, "pthread_cond_timedwait",
+                                         "GLIBC_2.3.2")(condition, mutex, deadline);
     return recovered(mutex, result, __builtin_return_address(0));
 }
 

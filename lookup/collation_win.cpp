@@ -20,20 +20,16 @@ class WinUserLocaleCollator final : public TextCollator {
 public:
     int compare(std::string_view a, std::string_view b) const override
     {
-        const int result = CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, pointerOf(a),
-                                          lengthOf(a), pointerOf(b), lengthOf(b));
+        const int result = CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, pointerOf(a), lengthOf(a),
+                                          pointerOf(b), lengthOf(b));
         if (result == 0)
-            throw Error("The texts cannot be compared (system error "
-                        + std::to_string(GetLastError()) + ")");
+            throw Error("The texts cannot be compared (system error " + std::to_string(GetLastError()) + ")");
         return result - CSTR_EQUAL;
     }
 
 private:
     // The function refuses a null text even when its length is zero.
-    static const char* pointerOf(std::string_view text)
-    {
-        return text.data() != nullptr ? text.data() : "";
-    }
+    static const char* pointerOf(std::string_view text) { return text.data() != nullptr ? text.data() : ""; }
 
     static int lengthOf(std::string_view text)
     {

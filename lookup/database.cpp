@@ -10,8 +10,8 @@
 #include <ibase.h>
 
 #include <algorithm>
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -22,8 +22,14 @@ namespace {
 
 // Handles are stored as integers in the header; the client API's handle type
 // is an integer or a pointer depending on the platform.
-isc_db_handle toDb(std::uintptr_t h) { return static_cast<isc_db_handle>(h); }
-isc_tr_handle toTr(std::uintptr_t h) { return static_cast<isc_tr_handle>(h); }
+isc_db_handle toDb(std::uintptr_t h)
+{
+    return static_cast<isc_db_handle>(h);
+}
+isc_tr_handle toTr(std::uintptr_t h)
+{
+    return static_cast<isc_tr_handle>(h);
+}
 
 class StatusVector {
 public:
@@ -74,10 +80,10 @@ public:
     // database was reached.
     bool isUnreachableServer() const
     {
-        for (const ISC_STATUS code : {isc_network_error, isc_net_connect_err, isc_net_connect_listen_err,
-                                      isc_net_event_connect_err, isc_net_event_connect_timeout,
-                                      isc_net_read_err, isc_net_write_err, isc_net_lookup_err,
-                                      isc_connect_reject})
+        for (const ISC_STATUS code :
+             {isc_network_error, isc_net_connect_err, isc_net_connect_listen_err, isc_net_event_connect_err,
+              isc_net_event_connect_timeout, isc_net_read_err, isc_net_write_err, isc_net_lookup_err,
+              isc_connect_reject})
             if (contains(code))
                 return true;
         return false;
@@ -87,8 +93,8 @@ public:
     // connection, and gave up on it.
     bool isDamagedFile() const
     {
-        for (const ISC_STATUS code : {isc_bug_check, isc_db_corrupt, isc_badpage, isc_bad_checksum,
-                                      isc_decrypt_error, isc_io_error})
+        for (const ISC_STATUS code :
+             {isc_bug_check, isc_db_corrupt, isc_badpage, isc_bad_checksum, isc_decrypt_error, isc_io_error})
             if (contains(code))
                 return true;
         return false;
@@ -130,7 +136,10 @@ namespace {
 std::atomic<bool> g_connectionsAbandoned{false};
 }  // namespace
 
-bool connectionsAbandoned() noexcept { return g_connectionsAbandoned.load(); }
+bool connectionsAbandoned() noexcept
+{
+    return g_connectionsAbandoned.load();
+}
 
 struct Database::Impl {
     std::string name;
@@ -178,8 +187,7 @@ struct Database::Impl {
         status.raise();
     }
 
-    std::string connectionBlock(bool forCreate, const std::string& defaultCharacterSet,
-                                int pageSize) const
+    std::string connectionBlock(bool forCreate, const std::string& defaultCharacterSet, int pageSize) const
     {
         std::string dpb(1, static_cast<char>(isc_dpb_version1));
         appendItem(dpb, isc_dpb_lc_ctype, characterSet);
@@ -200,8 +208,7 @@ struct Database::Impl {
 
     void readDialect()
     {
-        const char items[] = {static_cast<char>(isc_info_db_sql_dialect),
-                              static_cast<char>(isc_info_end)};
+        const char items[] = {static_cast<char>(isc_info_db_sql_dialect), static_cast<char>(isc_info_end)};
         char result[64] = {};
         StatusVector status;
         isc_database_info(status.get(), &handle, sizeof items, items, sizeof result, result);
@@ -215,22 +222,38 @@ struct Database::Impl {
     }
 };
 
-Database::Database() : m_impl(std::make_unique<Impl>()) {}
+Database::Database() : m_impl(std::make_unique<Impl>())
+{}
 Database::~Database()
 {
     close();
 }
 
-void Database::setDatabaseName(std::string name) { m_impl->name = std::move(name); }
-const std::string& Database::databaseName() const { return m_impl->name; }
-void Database::setUserName(std::string userName) { m_impl->userName = std::move(userName); }
-void Database::setPassword(std::string password) { m_impl->password = std::move(password); }
+void Database::setDatabaseName(std::string name)
+{
+    m_impl->name = std::move(name);
+}
+const std::string& Database::databaseName() const
+{
+    return m_impl->name;
+}
+void Database::setUserName(std::string userName)
+{
+    m_impl->userName = std::move(userName);
+}
+void Database::setPassword(std::string password)
+{
+    m_impl->password = std::move(password);
+}
 void Database::setCharacterSet(std::string characterSet)
 {
     m_impl->characterSet = std::move(characterSet);
 }
 
-void Database::setForcedWrites(bool on) { m_impl->forcedWrites = on; }
+void Database::setForcedWrites(bool on)
+{
+    m_impl->forcedWrites = on;
+}
 
 void Database::open()
 {
@@ -259,8 +282,8 @@ void Database::open()
     StatusVector status;
     isc_db_handle handle = 0;
     const auto started = std::chrono::steady_clock::now();
-    isc_attach_database(status.get(), 0, m_impl->name.c_str(), &handle,
-                        static_cast<short>(dpb.size()), dpb.data());
+    isc_attach_database(status.get(), 0, m_impl->name.c_str(), &handle, static_cast<short>(dpb.size()),
+                        dpb.data());
     if (status.failed()) {
         const bool timedOut = std::chrono::steady_clock::now() - started
                               >= std::chrono::seconds(connectTimeout()) - std::chrono::milliseconds(500);
@@ -298,15 +321,18 @@ void Database::create(const std::string& defaultCharacterSet, int pageSize)
     const std::string dpb = m_impl->connectionBlock(true, defaultCharacterSet, pageSize);
     StatusVector status;
     isc_db_handle handle = 0;
-    isc_create_database(status.get(), 0, m_impl->name.c_str(), &handle,
-                        static_cast<short>(dpb.size()), dpb.data(), 0);
+    isc_create_database(status.get(), 0, m_impl->name.c_str(), &handle, static_cast<short>(dpb.size()),
+                        dpb.data(), 0);
     status.check("Cannot create the database \"" + m_impl->name + "\"");
     m_impl->handle = handle;
     m_impl->guard.claim(m_impl->name);
     m_impl->readDialect();
 }
 
-bool Database::isOpen() const { return m_impl && m_impl->handle != 0; }
+bool Database::isOpen() const
+{
+    return m_impl && m_impl->handle != 0;
+}
 
 void Database::close() noexcept
 {
@@ -330,9 +356,15 @@ void Database::close() noexcept
     m_impl->guard.release();
 }
 
-int Database::dialect() const { return m_impl->dialect; }
+int Database::dialect() const
+{
+    return m_impl->dialect;
+}
 
-bool Database::isDamaged() const { return m_impl && m_impl->isDamaged(); }
+bool Database::isDamaged() const
+{
+    return m_impl && m_impl->isDamaged();
+}
 
 std::uintptr_t Database::handle() const
 {
@@ -353,7 +385,10 @@ Transaction::~Transaction()
         m_database.m_impl->transaction = nullptr;
 }
 
-bool Transaction::isActive() const { return m_handle != 0; }
+bool Transaction::isActive() const
+{
+    return m_handle != 0;
+}
 
 void Transaction::ensureActive()
 {
@@ -363,11 +398,10 @@ void Transaction::ensureActive()
         return;
     m_database.open();
     const char tpb[] = {
-        static_cast<char>(isc_tpb_version3),
-        static_cast<char>(isc_tpb_write),
-        static_cast<char>(isc_tpb_consistency),
-        static_cast<char>(isc_tpb_wait),
-        static_cast<char>(isc_tpb_lock_timeout), 1, static_cast<char>(lockTimeout()),
+        static_cast<char>(isc_tpb_version3),     static_cast<char>(isc_tpb_write),
+        static_cast<char>(isc_tpb_consistency),  static_cast<char>(isc_tpb_wait),
+        static_cast<char>(isc_tpb_lock_timeout), 1,
+        static_cast<char>(lockTimeout()),
     };
     isc_db_handle db = toDb(m_database.handle());
     TransactionElement element{&db, static_cast<int>(sizeof tpb), tpb};
@@ -409,7 +443,10 @@ void Transaction::rollback() noexcept
     m_handle = 0;
 }
 
-std::uintptr_t Transaction::handle() const { return m_handle; }
+std::uintptr_t Transaction::handle() const
+{
+    return m_handle;
+}
 
 void Transaction::abandon() noexcept
 {
@@ -424,7 +461,10 @@ void Transaction::forgetPreparedStatements() noexcept
         statement->forgetPrepared();
 }
 
-void Transaction::attach(Statement* statement) { m_statements.push_back(statement); }
+void Transaction::attach(Statement* statement)
+{
+    m_statements.push_back(statement);
+}
 
 void Transaction::detach(Statement* statement)
 {
@@ -682,8 +722,8 @@ void Statement::execute(bool wantRows)
     prepare();
     PreparedStatement& prepared = *m_impl->current;
     if (static_cast<int>(m_values.size()) != prepared.inputCount)
-        throw Error("The statement expects " + std::to_string(prepared.inputCount)
-                    + " values but " + std::to_string(m_values.size()) + " were given");
+        throw Error("The statement expects " + std::to_string(prepared.inputCount) + " values but "
+                    + std::to_string(m_values.size()) + " were given");
 
     // Every value goes to the engine as text, unchanged.
     Descriptor input(static_cast<int>(m_values.size()));
@@ -701,8 +741,7 @@ void Statement::execute(bool wantRows)
 
     isc_tr_handle tr = toTr(m_transaction.handle());
     StatusVector status;
-    isc_dsql_execute(status.get(), &tr, &prepared.handle,
-                     static_cast<unsigned short>(m_database.dialect()),
+    isc_dsql_execute(status.get(), &tr, &prepared.handle, static_cast<unsigned short>(m_database.dialect()),
                      m_values.empty() ? nullptr : input.get());
     m_database.m_impl->check(status);
 
@@ -716,8 +755,14 @@ void Statement::execute(bool wantRows)
     }
 }
 
-void Statement::run() { execute(false); }
-void Statement::query() { execute(true); }
+void Statement::run()
+{
+    execute(false);
+}
+void Statement::query()
+{
+    execute(true);
+}
 
 void Statement::fetchRow()
 {

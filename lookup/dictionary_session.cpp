@@ -6,7 +6,8 @@
 
 namespace sonorix {
 
-DictionarySession::DictionarySession() : m_collator(makeUserLocaleCollator()) {}
+DictionarySession::DictionarySession() : m_collator(makeUserLocaleCollator())
+{}
 
 DictionarySession::~DictionarySession()
 {

@@ -76,7 +76,8 @@ void rhymeTailInto(std::string_view reversePhonemes, std::vector<std::string>& s
     symbols.clear();
     std::size_t at = 0;
     while (at < reversePhonemes.size()) {
-        const std::size_t end = std::min(reversePhonemes.find_first_of(" \t\r\n", at), reversePhonemes.size());
+        const std::size_t end = std::min(reversePhonemes.find_first_of(" \t\r\n", at),
+                                         reversePhonemes.size());
         if (end > at) {
             std::string& symbol = symbols.emplace_back(reversePhonemes.substr(at, end - at));
             for (char& c : symbol)
@@ -213,9 +214,9 @@ const std::string& nearRhymeKeyExpression()
         const std::string p = "POSITION('1' IN ReversePhonemes)";
         const std::string q = "POSITION('0' IN ReversePhonemes)";
         const std::string stressedVowel = "SUBSTRING(ReversePhonemes FROM " + p + " - 2 FOR 2)";
-        return "CASE WHEN " + p + " < 3 THEN NULL WHEN " + q + " > 2 AND " + q + " < " + p + " THEN " +
-               stressedVowel + " || SUBSTRING(ReversePhonemes FROM " + q + " - 2 FOR 2) ELSE " + stressedVowel +
-               " END";
+        return "CASE WHEN " + p + " < 3 THEN NULL WHEN " + q + " > 2 AND " + q + " < " + p + " THEN "
+               + stressedVowel + " || SUBSTRING(ReversePhonemes FROM " + q + " - 2 FOR 2) ELSE "
+               + stressedVowel + " END";
     }();
     return expression;
 }

@@ -30,7 +30,8 @@ struct Candidate {
 
 }  // namespace
 
-std::vector<NearRhymeGroup> findNearRhymes(Statement& statement, const std::vector<std::string>& reversePhonemes,
+std::vector<NearRhymeGroup> findNearRhymes(Statement& statement,
+                                           const std::vector<std::string>& reversePhonemes,
                                            const std::string& loweredWord,
                                            const std::set<std::string>& perfectRhymes)
 {
@@ -71,19 +72,22 @@ std::vector<NearRhymeGroup> findNearRhymes(Statement& statement, const std::vect
             if (word == loweredWord || perfectRhymes.count(word))
                 continue;
             const std::string stored = statement.readText("ReversePhonemes");
-            if (std::any_of(perfectKeys.begin(), perfectKeys.end(),
-                            [&](const std::string& perfectKey) { return startsWithLowered(stored, perfectKey); }))
+            if (std::any_of(perfectKeys.begin(), perfectKeys.end(), [&](const std::string& perfectKey) {
+                    return startsWithLowered(stored, perfectKey);
+                }))
                 continue;
             const auto kind = classifier.classify(stored);
             if (!kind)
                 continue;
             auto found = best.find(word);
             if (found == best.end())
-                best.emplace(word, Candidate{*kind, {word, statement.readInteger("SyllableCount"),
-                                                     statement.readInteger("Frequency")}});
+                best.emplace(word, Candidate{*kind,
+                                             {word, statement.readInteger("SyllableCount"),
+                                              statement.readInteger("Frequency")}});
             else if (*kind < found->second.kind)
-                found->second = {*kind, {word, statement.readInteger("SyllableCount"),
-                                         statement.readInteger("Frequency")}};
+                found->second = {
+                    *kind,
+                    {word, statement.readInteger("SyllableCount"), statement.readInteger("Frequency")}};
         }
     }
     statement.close();

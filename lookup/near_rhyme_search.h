@@ -33,7 +33,8 @@ struct NearRhymeGroup {
 // pronunciations as stored; `perfectRhymes` the words the rhyme search
 // listed (lower-cased), which are left out with `loweredWord` itself.
 // Throws Error when the query fails.
-std::vector<NearRhymeGroup> findNearRhymes(Statement& statement, const std::vector<std::string>& reversePhonemes,
+std::vector<NearRhymeGroup> findNearRhymes(Statement& statement,
+                                           const std::vector<std::string>& reversePhonemes,
                                            const std::string& loweredWord,
                                            const std::set<std::string>& perfectRhymes);
 

@@ -11,7 +11,8 @@
 
 namespace sonorix {
 
-ResultPage::ResultPage(std::string styleSheetName) : m_styleSheetName(std::move(styleSheetName)) {}
+ResultPage::ResultPage(std::string styleSheetName) : m_styleSheetName(std::move(styleSheetName))
+{}
 
 void ResultPage::begin()
 {
@@ -41,7 +42,10 @@ void ResultPage::appendEntrySeparator()
         m_lines.back() += ", ";
 }
 
-void ResultPage::addWordListEnd() { m_lines.emplace_back("</P>"); }
+void ResultPage::addWordListEnd()
+{
+    m_lines.emplace_back("</P>");
+}
 
 void ResultPage::addIdiomSectionStart()
 {
@@ -53,17 +57,22 @@ void ResultPage::addIdiomEntry(const std::string& lowerIdiom)
     m_lines.push_back("<LI>" + lowerIdiom + "</LI>");
 }
 
-void ResultPage::addIdiomSectionEnd() { m_lines.emplace_back("</UL>"); }
+void ResultPage::addIdiomSectionEnd()
+{
+    m_lines.emplace_back("</UL>");
+}
 
 void ResultPage::addFooter(const std::string& makerAddress)
 {
-    m_lines.push_back(
-        "<H4><hr>Discover the ultimate rhyming dictionary! Download a free 30-day trial of the "
-        "full version of Sonorix at <A HREF=\""
-        + makerAddress + "\">" + makerAddress + "</A></H4>");
+    m_lines.push_back("<H4><hr>Discover the ultimate rhyming dictionary! Download a free 30-day trial of the "
+                      "full version of Sonorix at <A HREF=\""
+                      + makerAddress + "\">" + makerAddress + "</A></H4>");
 }
 
-void ResultPage::addClosing() { m_lines.emplace_back("</BODY></HTML>"); }
+void ResultPage::addClosing()
+{
+    m_lines.emplace_back("</BODY></HTML>");
+}
 
 std::string ResultPage::bytes() const
 {
@@ -75,7 +84,10 @@ std::string ResultPage::bytes() const
     return out;
 }
 
-void ResultPage::writeTo(const std::string& path) const { writeFileBytes(path, bytes()); }
+void ResultPage::writeTo(const std::string& path) const
+{
+    writeFileBytes(path, bytes());
+}
 
 ResultPage ResultPage::emptyPage(const std::string& styleSheetName)
 {

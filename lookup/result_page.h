@@ -47,8 +47,7 @@ private:
 // Writes `bytes` to `path` through a temporary file renamed over it (see
 // replace_file.h): a link at `path` is replaced, not followed, and a failure
 // leaves the old file whole. Throws Error naming the file and the cause.
-void writeFileBytes(const std::string& path, const std::string& bytes,
-                    const ReplaceOptions& options = {});
+void writeFileBytes(const std::string& path, const std::string& bytes, const ReplaceOptions& options = {});
 
 // Reads the whole file. Throws Error naming the file when it is missing,
 // unreadable or not a regular file (a FIFO is refused, never waited on).

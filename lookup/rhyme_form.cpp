@@ -33,7 +33,8 @@ std::size_t normalise(std::vector<std::string>& symbols, ReducedVowels reduced)
 // The symbols from `from` on, joined.
 std::string joinedFrom(const std::vector<std::string>& symbols, std::size_t from)
 {
-    return joinedSymbols(std::vector<std::string>(symbols.begin() + static_cast<std::ptrdiff_t>(from), symbols.end()));
+    return joinedSymbols(
+        std::vector<std::string>(symbols.begin() + static_cast<std::ptrdiff_t>(from), symbols.end()));
 }
 
 }  // namespace

@@ -5,7 +5,10 @@ namespace sonorix {
 namespace {
 constexpr std::size_t kMaxRest = 9999;
 
-bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) < 33; }
+bool isBlankOrControl(char c)
+{
+    return static_cast<unsigned char>(c) < 33;
+}
 }  // namespace
 
 void NextToken(std::string& source, char separator, std::string& token)

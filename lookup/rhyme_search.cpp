@@ -26,8 +26,8 @@ bool holdsWildcard(const std::string& key)
 // One condition per pattern, joined by OR. A key without wildcard
 // characters is matched with STARTING WITH, which selects the same rows as
 // LIKE key% and can use the index on LOWER(ReversePhonemes).
-void addRhymeCopy(Statement& qryRhymes, const std::vector<std::string>& keys,
-                  const std::string& loweredWord, RhymeMatch match)
+void addRhymeCopy(Statement& qryRhymes, const std::vector<std::string>& keys, const std::string& loweredWord,
+                  RhymeMatch match)
 {
     std::vector<std::string> lines{
         "INSERT INTO TimeRhymes",
@@ -82,8 +82,7 @@ int writeRhymes(const PageSteps& steps)
     // search to the next and then no insertion order of its own, so the
     // read-back asks for the copy's order.
     qryRhymes.close();
-    qryRhymes.setStatement({"SELECT * FROM TimeRhymes",
-                            "ORDER BY SyllableCount, Word, Frequency"});
+    qryRhymes.setStatement({"SELECT * FROM TimeRhymes", "ORDER BY SyllableCount, Word, Frequency"});
     qryRhymes.query();
     const int rowCount = qryRhymes.rowCount();
 
@@ -179,7 +178,8 @@ void writePage(const ResultPage& page, const PageSettings& settings)
 
 // From the rhyme keys of the pronunciations to the written page.
 SearchOutcome searchPronunciations(Statement& qryRhymes, const std::string& searchWord,
-                                   const std::string& loweredWord, const std::vector<std::string>& pronunciations,
+                                   const std::string& loweredWord,
+                                   const std::vector<std::string>& pronunciations,
                                    const PageSettings& settings, const TextCollator& collator,
                                    const std::function<void()>& pump, RhymeListing* listing)
 {

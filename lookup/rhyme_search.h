@@ -23,8 +23,8 @@ enum class RhymeMatch { Indexed, LiteralLike };
 struct PageSettings {
     // Where the page file is written; empty: no file (the listing is enough).
     std::string resultPagePath;
-    std::string styleSheetName;   // the bare style sheet name every page links to
-    std::string makerAddress;     // the maker's web address for the footer
+    std::string styleSheetName;  // the bare style sheet name every page links to
+    std::string makerAddress;    // the maker's web address for the footer
     bool highlightCommonWords = true;
     RhymeMatch rhymeMatch = RhymeMatch::Indexed;
     // The page file may be a device or a pipe ("--page /dev/stdout").
@@ -62,8 +62,7 @@ struct SearchOutcome {
 // begun still writes the page with its footer, then passes on as Error.
 SearchOutcome runRhymeSearch(Statement& qryRhymes, const std::string& searchWord,
                              const PageSettings& settings, const TextCollator& collator,
-                             const std::function<void()>& pump = {},
-                             RhymeListing* listing = nullptr);
+                             const std::function<void()>& pump = {}, RhymeListing* listing = nullptr);
 
 // The same search for a word the dictionary does not hold, with the given
 // pronunciations (reversed phoneme texts) in place of the lookup's rows:

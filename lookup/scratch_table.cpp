@@ -11,8 +11,8 @@ namespace {
 
 // What this connection finds under the name `TimeRhymes`.
 enum class ScratchTable {
-    Unknown,    // the check itself failed: the database cannot be opened, or
-                // another copy is changing the system tables just now
+    Unknown,  // the check itself failed: the database cannot be opened, or
+              // another copy is changing the system tables just now
     Missing,
     Temporary,  // our temporary table, possibly in use by another running copy
     Ordinary,   // an ordinary table, or a temporary one whose rows outlive
@@ -38,8 +38,8 @@ ScratchTable findScratchTable(Statement& statement)
 {
     try {
         statement.close();
-        statement.setStatement({"SELECT RDB$RELATION_TYPE FROM RDB$RELATIONS",
-                                "WHERE RDB$RELATION_NAME = 'TIMERHYMES'"});
+        statement.setStatement(
+            {"SELECT RDB$RELATION_TYPE FROM RDB$RELATIONS", "WHERE RDB$RELATION_NAME = 'TIMERHYMES'"});
         statement.query();
         ScratchTable found = ScratchTable::Missing;
         if (!statement.atEnd())
@@ -121,11 +121,9 @@ void CreateScratchTable(Statement& IBTimeTable, Transaction& IBTransaction)
         if (creations > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(20 * creations));
         IBTransaction.forgetPreparedStatements();
-        runIgnoringFailure(IBTimeTable, {"CREATE GLOBAL TEMPORARY TABLE TimeRhymes (",
-                                         "Word VARCHAR(100),",
-                                         "SyllableCount SMALLINT,",
-                                         "Frequency INTEGER)",
-                                         "ON COMMIT DELETE ROWS"});
+        runIgnoringFailure(IBTimeTable,
+                           {"CREATE GLOBAL TEMPORARY TABLE TimeRhymes (", "Word VARCHAR(100),",
+                            "SyllableCount SMALLINT,", "Frequency INTEGER)", "ON COMMIT DELETE ROWS"});
         commitIgnoringTableChangeFailure(IBTransaction);
     }
 }

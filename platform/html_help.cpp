@@ -26,8 +26,7 @@ std::string helpFilePathFor(const std::string& programPath)
         return delimiter == std::string::npos ? 0 : delimiter + 1;
     }();
     const std::size_t dot = programPath.rfind('.');
-    const std::size_t stemEnd =
-        (dot != std::string::npos && dot >= nameStart) ? dot : programPath.size();
+    const std::size_t stemEnd = (dot != std::string::npos && dot >= nameStart) ? dot : programPath.size();
     return programPath.substr(0, stemEnd) + ".chm";
 }
 

@@ -21,8 +21,8 @@ public:
     // Calls the viewer with the owner window handle, the help file path, a
     // command and its argument. Skipped (returns 0) when help is not
     // available.
-    virtual std::uintptr_t htmlHelp(std::uintptr_t ownerWindow, const std::string& helpFile,
-                                    unsigned command, std::uintptr_t argument) = 0;
+    virtual std::uintptr_t htmlHelp(std::uintptr_t ownerWindow, const std::string& helpFile, unsigned command,
+                                    std::uintptr_t argument) = 0;
 };
 
 // The help file of a program: its own path with the extension replaced by

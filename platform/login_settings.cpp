@@ -3,8 +3,8 @@
 #include "lookup/error.h"
 #include "lookup/maker.h"
 #include "platform/own_file_read.h"
-#include "platform/replace_file.h"
 #include "platform/program_files.h"
+#include "platform/replace_file.h"
 #include "platform/user_folders.h"
 
 #include <filesystem>
@@ -80,9 +80,8 @@ void writeLoginSettings(const LoginSettings& settings, const std::string& path)
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     ensurePrivateFolder(folder);
     removeStaleTemporaries(folder);
-    const std::string text = "[Database]\nUserName=" + settings.userName + "\nPassword="
-                             + settings.password + "\n[Maker]\nWebAddress=" + settings.makerAddress
-                             + "\n";
+    const std::string text = "[Database]\nUserName=" + settings.userName + "\nPassword=" + settings.password
+                             + "\n[Maker]\nWebAddress=" + settings.makerAddress + "\n";
     replaceFile(path, text, {.mode = 0600, .sync = true});
 }
 

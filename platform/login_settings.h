@@ -40,7 +40,6 @@ LoginSettings readLoginSettings(const std::string& path = defaultLoginSettingsPa
 
 // Writes all three values, creating the private folder, with mode 0600.
 // Throws sonorix::Error naming the file or folder and the cause on failure.
-void writeLoginSettings(const LoginSettings& settings,
-                        const std::string& path = defaultLoginSettingsPath());
+void writeLoginSettings(const LoginSettings& settings, const std::string& path = defaultLoginSettingsPath());
 
 }  // namespace sonorix

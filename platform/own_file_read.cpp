@@ -49,11 +49,11 @@ std::optional<OwnFile> readOwnFile(const std::filesystem::path& path, std::size_
     if (!S_ISREG(info.st_mode))
         throw Error("The file " + name + " is not a regular file; it is not read");
     if (info.st_uid != uid)
-        throw Error("The file " + name + " belongs to another user (user id "
-                    + std::to_string(info.st_uid) + "); it is not read");
+        throw Error("The file " + name + " belongs to another user (user id " + std::to_string(info.st_uid)
+                    + "); it is not read");
     if (static_cast<std::uintmax_t>(info.st_size) > limit)
-        throw Error("The file " + name + " is too large (" + std::to_string(info.st_size)
-                    + " bytes, at most " + std::to_string(limit) + "); it is not read");
+        throw Error("The file " + name + " is too large (" + std::to_string(info.st_size) + " bytes, at most "
+                    + std::to_string(limit) + "); it is not read");
     OwnFile result;
     result.mode = info.st_mode & 07777;
     result.bytes.resize(limit + 1);

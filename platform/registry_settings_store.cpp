@@ -33,9 +33,8 @@ private:
 std::string systemMessage(LONG status)
 {
     char buffer[512] = {};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, static_cast<DWORD>(status), 0, buffer,
-                                        sizeof buffer, nullptr);
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                        static_cast<DWORD>(status), 0, buffer, sizeof buffer, nullptr);
     std::string text(buffer, length);
     while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.'))
         text.pop_back();
@@ -51,11 +50,9 @@ RegistrySettingsStore::RegistrySettingsStore(std::string productKeyPath)
 {
     HKEY key = nullptr;
     const LONG status = RegCreateKeyExA(HKEY_CURRENT_USER, m_productKeyPath.c_str(), 0, nullptr,
-                                        REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
-                                        nullptr);
+                                        REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr);
     if (status != ERROR_SUCCESS)
-        throw Error("Cannot open the registry key '" + keyPathOf({}) + "': "
-                    + systemMessage(status));
+        throw Error("Cannot open the registry key '" + keyPathOf({}) + "': " + systemMessage(status));
     m_productKey = key;
 }
 
@@ -94,8 +91,8 @@ bool RegistrySettingsStore::tryReadText(const std::string& section, const std::s
     // The value may grow between asking for its size and reading it.
     while (status == ERROR_SUCCESS && type == REG_SZ) {
         data.resize(size);
-        status = RegQueryValueExA(key, name.c_str(), nullptr, &type,
-                                  reinterpret_cast<BYTE*>(data.data()), &size);
+        status = RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                                  &size);
         if (status != ERROR_MORE_DATA)
             break;
         status = ERROR_SUCCESS;
@@ -106,8 +103,7 @@ bool RegistrySettingsStore::tryReadText(const std::string& section, const std::s
         throw Error("Cannot read the registry value '" + name + "' in '" + keyPathOf(section)
                     + "': " + systemMessage(status));
     if (type != REG_SZ)
-        throw Error("The registry value '" + name + "' in '" + keyPathOf(section)
-                    + "' is not a text value");
+        throw Error("The registry value '" + name + "' in '" + keyPathOf(section) + "' is not a text value");
 
     // Stored with its terminating zero as a rule, but not necessarily.
     data.resize(size);
@@ -121,18 +117,15 @@ void RegistrySettingsStore::writeText(const std::string& section, const std::str
                                       const std::string& value)
 {
     HKEY key = nullptr;
-    LONG status = RegCreateKeyExA(m_productKey, section.c_str(), 0, nullptr,
-                                  REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    LONG status = RegCreateKeyExA(m_productKey, section.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                  KEY_ALL_ACCESS, nullptr, &key, nullptr);
     if (status != ERROR_SUCCESS)
-        throw Error("Cannot create the registry key '" + keyPathOf(section) + "': "
-                    + systemMessage(status));
+        throw Error("Cannot create the registry key '" + keyPathOf(section) + "': " + systemMessage(status));
     const KeyCloser closer(key);
 
     if (value.size() >= std::numeric_limits<DWORD>::max())
-        throw Error("The registry value '" + name + "' in '" + keyPathOf(section)
-                    + "' is too long");
-    status = RegSetValueExA(key, name.c_str(), 0, REG_SZ,
-                            reinterpret_cast<const BYTE*>(value.c_str()),
+        throw Error("The registry value '" + name + "' in '" + keyPathOf(section) + "' is too long");
+    status = RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                             static_cast<DWORD>(value.size() + 1));
     if (status != ERROR_SUCCESS)
         throw Error("Cannot write the registry value '" + name + "' in '" + keyPathOf(section)

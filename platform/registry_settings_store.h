@@ -32,12 +32,10 @@ public:
     // naming the value.
     std::string readText(const std::string& section, const std::string& name,
                          const std::string& defaultValue) const override;
-    void writeText(const std::string& section, const std::string& name,
-                   const std::string& value) override;
+    void writeText(const std::string& section, const std::string& name, const std::string& value) override;
 
 protected:
-    bool tryReadText(const std::string& section, const std::string& name,
-                     std::string& value) const override;
+    bool tryReadText(const std::string& section, const std::string& name, std::string& value) const override;
 
 private:
     std::string keyPathOf(const std::string& section) const;

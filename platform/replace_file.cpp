@@ -120,7 +120,7 @@ FileReplacement::FileReplacement(fs::path target, const ReplaceOptions& options)
     const fs::path folder = folderOf(m_target);
     for (int attempt = 0; attempt < 100 && m_descriptor < 0; ++attempt) {
         m_temporary = folder
-            / ("." + name + kTemporaryMark + std::to_string(::getpid()) + "-" + randomTail());
+                      / ("." + name + kTemporaryMark + std::to_string(::getpid()) + "-" + randomTail());
         m_descriptor = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                               m_options.mode);
         if (m_descriptor < 0 && errno != EEXIST) {
@@ -256,8 +256,8 @@ void removeStaleTemporaries(const fs::path& folder)
         const std::string name = entry->d_name;
         if (!isTemporaryFileName(name))
             continue;
-        const int descriptor =
-            ::openat(folderDescriptor, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int descriptor = ::openat(folderDescriptor, name.c_str(),
+                                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (descriptor < 0)
             continue;
         struct stat info {};

@@ -32,8 +32,7 @@ bool parseInt32(const std::string& text, std::int32_t& value)
     return true;
 }
 
-bool SettingsStoreBase::readFlag(const std::string& section, const std::string& name,
-                                 bool defaultValue) const
+bool SettingsStoreBase::readFlag(const std::string& section, const std::string& name, bool defaultValue) const
 {
     return readInteger(section, name, defaultValue ? 1 : 0) != 0;
 }
@@ -53,8 +52,7 @@ void SettingsStoreBase::writeFlag(const std::string& section, const std::string&
     writeText(section, name, value ? "1" : "0");
 }
 
-void SettingsStoreBase::writeInteger(const std::string& section, const std::string& name,
-                                     std::int32_t value)
+void SettingsStoreBase::writeInteger(const std::string& section, const std::string& name, std::int32_t value)
 {
     writeText(section, name, std::to_string(value));
 }

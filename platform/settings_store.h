@@ -34,8 +34,7 @@ public:
                                  const std::string& defaultValue) const = 0;
     // Creates missing sections. Throws sonorix::Error naming the key or value
     // when it cannot be written.
-    virtual void writeText(const std::string& section, const std::string& name,
-                           const std::string& value) = 0;
+    virtual void writeText(const std::string& section, const std::string& name, const std::string& value) = 0;
 
 protected:
     std::string m_problem;

@@ -34,13 +34,20 @@ void setTerminationPlan(TerminationPlan plan)
     g_plan = std::move(plan);
 }
 
-int terminationSignal() noexcept { return g_signal.load(); }
+int terminationSignal() noexcept
+{
+    return g_signal.load();
+}
 
 #ifdef _WIN32
 
-void watchTerminationSignals() {}
+void watchTerminationSignals()
+{}
 
-void endBySignal(int signal) noexcept { std::_Exit(128 + signal); }
+void endBySignal(int signal) noexcept
+{
+    std::_Exit(128 + signal);
+}
 
 #else
 

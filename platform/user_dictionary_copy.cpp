@@ -64,9 +64,7 @@ std::string sourceStamp(const fs::path& original)
     const auto size = fs::file_size(original, error);
     const auto time = fs::last_write_time(original, error);
     std::ostringstream stamp;
-    stamp << fullPath(original).string() << '\n'
-          << size << '\n'
-          << time.time_since_epoch().count() << '\n';
+    stamp << fullPath(original).string() << '\n' << size << '\n' << time.time_since_epoch().count() << '\n';
     return stamp.str();
 }
 
@@ -116,7 +114,7 @@ fs::path dictionaryCopyPath(const fs::path& original, const fs::path& dataFolder
 {
     const fs::path full = fullPath(original);
     return dataFolder / kDictionaryFolderName
-        / (full.stem().string() + "-" + hexTag(full.string()) + full.extension().string());
+           / (full.stem().string() + "-" + hexTag(full.string()) + full.extension().string());
 }
 
 std::string dictionaryToOpen(const std::string& databaseName, const fs::path& dataFolder)

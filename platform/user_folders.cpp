@@ -65,8 +65,7 @@ bool isPrivateGroup(gid_t group)
 
 bool othersMayWrite(const struct stat& info)
 {
-    return (info.st_mode & S_IWOTH) != 0
-           || ((info.st_mode & S_IWGRP) != 0 && !isPrivateGroup(info.st_gid));
+    return (info.st_mode & S_IWOTH) != 0 || ((info.st_mode & S_IWGRP) != 0 && !isPrivateGroup(info.st_gid));
 }
 
 // Throws unless `folder` is a folder of `uid`'s that others cannot write.

@@ -31,8 +31,8 @@ const char* processEnvironment(const char* name);
 // The candidates for the user's base folder of `kind`, best first: the
 // variable's folder, then the default under the home folder. Empty when
 // neither variable is usable.
-std::vector<std::filesystem::path> userBaseFolders(
-    UserFolder kind, const EnvironmentReader& environment = processEnvironment);
+std::vector<std::filesystem::path> userBaseFolders(UserFolder kind,
+                                                   const EnvironmentReader& environment = processEnvironment);
 
 // The first candidate; empty when there is none.
 std::filesystem::path userBaseFolder(UserFolder kind,

@@ -6,8 +6,7 @@
 
 #include <type_traits>
 
-static_assert(std::is_same_v<HMODULE, HINSTANCE__*>,
-              "the header's forward declaration must name HMODULE");
+static_assert(std::is_same_v<HMODULE, HINSTANCE__*>, "the header's forward declaration must name HMODULE");
 
 namespace sonorix {
 
@@ -33,9 +32,8 @@ bool WinHtmlHelpBinding::isAvailable() const
     return m_entry != nullptr;
 }
 
-std::uintptr_t WinHtmlHelpBinding::htmlHelp(std::uintptr_t ownerWindow,
-                                            const std::string& helpFile, unsigned command,
-                                            std::uintptr_t argument)
+std::uintptr_t WinHtmlHelpBinding::htmlHelp(std::uintptr_t ownerWindow, const std::string& helpFile,
+                                            unsigned command, std::uintptr_t argument)
 {
     if (m_entry == nullptr)
         return 0;

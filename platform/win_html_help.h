@@ -28,8 +28,8 @@ public:
     bool isAvailable() const override;
     // Returns the viewer's window handle as an integer, 0 when help is not
     // available.
-    std::uintptr_t htmlHelp(std::uintptr_t ownerWindow, const std::string& helpFile,
-                            unsigned command, std::uintptr_t argument) override;
+    std::uintptr_t htmlHelp(std::uintptr_t ownerWindow, const std::string& helpFile, unsigned command,
+                            std::uintptr_t argument) override;
 
 private:
     // The entry's address, kept as a plain function pointer and converted

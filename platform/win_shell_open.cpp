@@ -11,8 +11,7 @@ namespace sonorix {
 
 bool WinShellOpener::openAddress(const std::string& address)
 {
-    const HINSTANCE result =
-        ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOW);
+    const HINSTANCE result = ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOW);
     // The result is a status code dressed as a module handle.
     return reinterpret_cast<INT_PTR>(result) > 32;
 }

@@ -134,33 +134,29 @@ void makeToolbarPictures()
 void makeHelpBook()
 {
     static const char* rows[16] = {
-        "................",
-        "..kkkkkkkkkkkkk.",
-        ".kslllllllllllk.",
-        ".ksbbbbbbbbbbbk.",
-        ".ksbbbbyyybbbbk.",
-        ".ksbbbyybyybbbk.",
-        ".ksbbbbbbyybbbk.",
-        ".ksbbbbbyybbbbk.",
-        ".ksbbbbbyybbbbk.",
-        ".ksbbbbbbbbbbbk.",
-        ".ksbbbbbyybbbbk.",
-        ".ksbbbbbbbbbbbk.",
-        ".kskkkkkkkkkkkk.",
-        ".kspppppppppppk.",
-        ".kkgggggggggggk.",
-        "..kkkkkkkkkkkkk.",
+        "................", "..kkkkkkkkkkkkk.", ".kslllllllllllk.", ".ksbbbbbbbbbbbk.",
+        ".ksbbbbyyybbbbk.", ".ksbbbyybyybbbk.", ".ksbbbbbbyybbbk.", ".ksbbbbbyybbbbk.",
+        ".ksbbbbbyybbbbk.", ".ksbbbbbbbbbbbk.", ".ksbbbbbyybbbbk.", ".ksbbbbbbbbbbbk.",
+        ".kskkkkkkkkkkkk.", ".kspppppppppppk.", ".kkgggggggggggk.", "..kkkkkkkkkkkkk.",
     };
     auto colour = [](char c) -> QColor {
         switch (c) {
-        case 'k': return QColor(0x17, 0x2a, 0x55);
-        case 's': return QColor(0x1f, 0x43, 0x8c);
-        case 'l': return QColor(0x6a, 0x93, 0xdf);
-        case 'b': return QColor(0x30, 0x62, 0xbd);
-        case 'y': return QColor(0xff, 0xd6, 0x3a);
-        case 'p': return QColor(0xf5, 0xf1, 0xe4);
-        case 'g': return QColor(0xc6, 0xbf, 0xa8);
-        default: return QColor(0, 0, 0, 0);
+        case 'k':
+            return QColor(0x17, 0x2a, 0x55);
+        case 's':
+            return QColor(0x1f, 0x43, 0x8c);
+        case 'l':
+            return QColor(0x6a, 0x93, 0xdf);
+        case 'b':
+            return QColor(0x30, 0x62, 0xbd);
+        case 'y':
+            return QColor(0xff, 0xd6, 0x3a);
+        case 'p':
+            return QColor(0xf5, 0xf1, 0xe4);
+        case 'g':
+            return QColor(0xc6, 0xbf, 0xa8);
+        default:
+            return QColor(0, 0, 0, 0);
         }
     };
     QImage book(16, 16, QImage::Format_ARGB32);
@@ -175,10 +171,11 @@ namespace {
 void loadFonts()
 {
     const QString dir = "/usr/share/fonts/truetype/dejavu/";
-    for (const char* file : {"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-Italic.ttf", "DejaVuSans.ttf",
-                             "DejaVuSans-Bold.ttf"})
+    for (const char* file : {"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-Italic.ttf",
+                             "DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
         if (QFontDatabase::addApplicationFont(dir + file) < 0) {
-            std::fprintf(stderr, "missing font %s%s (Debian package fonts-dejavu-core)\n", qPrintable(dir), file);
+            std::fprintf(stderr, "missing font %s%s (Debian package fonts-dejavu-core)\n", qPrintable(dir),
+                         file);
             std::exit(1);
         }
 }

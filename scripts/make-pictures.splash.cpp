@@ -32,7 +32,10 @@ QFont font(const QString& family, double pixels, int weight, bool italic, double
 // spelled differently, they sound alike, which is what the program finds.
 void drawRhymeColumn(QPainter& p, double column, double top, double step)
 {
-    struct Line { const char* stem; const char* ending; };
+    struct Line {
+        const char* stem;
+        const char* ending;
+    };
     const Line lines[] = {{"t", "ime"}, {"rh", "yme"}, {"ch", "ime"}, {"cl", "imb"}, {"subl", "ime"}};
     const QFont f = font("DejaVu Serif", 23, QFont::Normal, true);
     const QFontMetricsF m(f);

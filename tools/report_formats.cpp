@@ -75,12 +75,13 @@ nlohmann::json syllablesValue(const std::string& syllablesText)
 
 std::string reportHeadline(const RhymeReport& report)
 {
-    const std::string subject = report.lastWordOfPhrase ? "the last word, " + quoted(report.word) : quoted(report.word);
+    const std::string subject = report.lastWordOfPhrase ? "the last word, " + quoted(report.word)
+                                                        : quoted(report.word);
     if (report.found)
         return "Rhymes for " + subject + ": " + countText(report.rowCount);
     if (report.guessed)
-        return "Rhymes for " + subject + ", not in the dictionary, by a guessed pronunciation (" +
-               joinedPronunciations(report) + "): " + countText(report.rowCount);
+        return "Rhymes for " + subject + ", not in the dictionary, by a guessed pronunciation ("
+               + joinedPronunciations(report) + "): " + countText(report.rowCount);
     if (report.lastWordOfPhrase)
         return "The last word, " + quoted(report.word) + ", is not in the dictionary.";
     return quoted(report.word) + " is not in the dictionary.";
@@ -92,7 +93,8 @@ void writeTextReport(std::ostream& out, const RhymeReport& report)
     for (const auto& group : report.groups) {
         if (group.words.empty())
             continue;
-        out << "\n" << (group.syllables.empty() ? std::string("?") : group.syllables)
+        out << "\n"
+            << (group.syllables.empty() ? std::string("?") : group.syllables)
             << (group.syllables == "1" ? " syllable:\n" : " syllables:\n");
         std::vector<std::string> words;
         for (const auto& w : group.words)

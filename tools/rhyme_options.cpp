@@ -109,13 +109,17 @@ std::optional<std::string> parseRhymeOptions(int argc, char** argv, RhymeOptions
     while ((c = getopt_long(argc, argv, kShortOptions, kOptions, nullptr)) != -1) {
         const std::string spelled = spelledOption(argv[optind - 1], optopt);
         switch (c) {
-        case 'd': options.database = optarg; break;
+        case 'd':
+            options.database = optarg;
+            break;
         case 'w':
         case 'j':
             if (!chooseFormat(c == 'w' ? OutputFormat::Words : OutputFormat::Json))
                 return std::string("--words and --json cannot be used together");
             break;
-        case 'n': options.near = true; break;
+        case 'n':
+            options.near = true;
+            break;
         case 's':
             options.syllables = wholeNumber(optarg, 1, 99);
             if (!options.syllables)
@@ -126,12 +130,23 @@ std::optional<std::string> parseRhymeOptions(int argc, char** argv, RhymeOptions
             if (!options.common)
                 return "--common needs a frequency class from 1 to 10, not \"" + std::string(optarg) + "\"";
             break;
-        case kPage: options.pageFile = optarg; break;
-        case kNoHighlight: options.highlight = false; break;
-        case kStoreLogin: options.storeLoginUser = optarg; break;
-        case 'h': options.help = true; break;
-        case 'V': options.version = true; break;
-        case ':': return spelled + " needs a value";
+        case kPage:
+            options.pageFile = optarg;
+            break;
+        case kNoHighlight:
+            options.highlight = false;
+            break;
+        case kStoreLogin:
+            options.storeLoginUser = optarg;
+            break;
+        case 'h':
+            options.help = true;
+            break;
+        case 'V':
+            options.version = true;
+            break;
+        case ':':
+            return spelled + " needs a value";
         default:
             if (spelled.rfind("--", 0) == 0)
                 return unknownLongOption(spelled);

@@ -18,7 +18,7 @@ struct RhymeOptions {
     std::string storeLoginUser;  // --store-login
     std::string word;            // the words given, joined by single blanks (UTF-8)
     bool haveWord = false;
-    bool highlight = true;       // --no-highlight clears it
+    bool highlight = true;  // --no-highlight clears it
     bool near = false;
     bool help = false;
     bool version = false;

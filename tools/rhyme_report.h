@@ -16,15 +16,15 @@
 namespace sonorix {
 
 struct RhymeReport {
-    std::string input;                // what the user asked for, as given (8-bit)
-    std::string word;                 // the word searched: the input, or its last word
-    bool lastWordOfPhrase = false;    // `word` is the last word of a longer input
-    bool found = false;               // the dictionary holds `word`
-    bool guessed = false;             // the pronunciations were guessed
+    std::string input;                        // what the user asked for, as given (8-bit)
+    std::string word;                         // the word searched: the input, or its last word
+    bool lastWordOfPhrase = false;            // `word` is the last word of a longer input
+    bool found = false;                       // the dictionary holds `word`
+    bool guessed = false;                     // the pronunciations were guessed
     std::vector<std::string> pronunciations;  // spoken order ("T AY1 M")
-    int rowCount = 0;                 // rows the search found, before any filter
+    int rowCount = 0;                         // rows the search found, before any filter
     std::vector<RhymeListing::Group> groups;
-    bool near = false;                // near rhymes were asked for
+    bool near = false;  // near rhymes were asked for
     std::vector<NearRhymeGroup> nearGroups;
     std::vector<std::string> idioms;
 };

@@ -83,7 +83,7 @@ void search(const sonorix::RhymeOptions& options, sonorix::RhymeReport& report)
             page.resultPagePath.clear();
             listing = {};
             outcome = sonorix::runRhymeSearchWithPronunciations(qryRhymes, report.word, guesses, page,
-                                                                 dictionary.collator(), {}, &listing);
+                                                                dictionary.collator(), {}, &listing);
             report.guessed = true;
         }
     }

@@ -66,7 +66,8 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: server_load_bench [--clients N] [--searches N] [--words N] [--sample N]\n");
+        std::fprintf(stderr,
+                     "usage: server_load_bench [--clients N] [--searches N] [--words N] [--sample N]\n");
         return 2;
     }
     try {
@@ -116,7 +117,9 @@ int main(int argc, char** argv)
         for (const auto* report : {&embedded, &remote})
             for (const auto& problem : report->problems)
                 std::fprintf(stderr, "problem: %s\n", problem.c_str());
-        const bool clean = embedded.problemCount + embedded.hungClients + remote.problemCount + remote.hungClients == 0;
+        const bool clean = embedded.problemCount + embedded.hungClients + remote.problemCount
+                               + remote.hungClients
+                           == 0;
         if (embedded.hungClients + remote.hungClients > 0) {
             std::fflush(nullptr);
             server.stop();

@@ -13,8 +13,8 @@ namespace sonorix::soak {
 
 std::uint64_t residentBytes(pid_t pid)
 {
-    const std::string file =
-        pid == 0 ? std::string("/proc/self/statm") : "/proc/" + std::to_string(pid) + "/statm";
+    const std::string file = pid == 0 ? std::string("/proc/self/statm")
+                                      : "/proc/" + std::to_string(pid) + "/statm";
     std::ifstream in(file);
     std::uint64_t size = 0;
     std::uint64_t resident = 0;

@@ -43,9 +43,11 @@ bool parseSoakOptions(int argc, char** argv, SoakOptions& options)
 bool reportSoak(const std::string& title, const SoakOptions& options, const SoakFigures& figures)
 {
     const double growth = figures.residentAfterWarmup == 0
-        ? 0.0
-        : 100.0 * (static_cast<double>(figures.residentAtEnd) - static_cast<double>(figures.residentAfterWarmup))
-              / static_cast<double>(figures.residentAfterWarmup);
+                              ? 0.0
+                              : 100.0
+                                    * (static_cast<double>(figures.residentAtEnd)
+                                       - static_cast<double>(figures.residentAfterWarmup))
+                                    / static_cast<double>(figures.residentAfterWarmup);
     std::printf("%s: %zu searches (seed %u), %zu errors\n", title.c_str(), figures.searches,
                 static_cast<unsigned>(options.seed), figures.errors);
     std::printf("  time: %.1f s in all, %.2f ms a search\n", figures.seconds,
@@ -55,7 +57,7 @@ bool reportSoak(const std::string& title, const SoakOptions& options, const Soak
                 megabytes(figures.residentAfterWarmup), options.warmup, megabytes(figures.residentAtEnd),
                 megabytes(figures.residentHighest), growth, kMostGrowthPercent);
     const bool passed = figures.errors == 0 && figures.searches == options.searches
-        && growth < kMostGrowthPercent;
+                        && growth < kMostGrowthPercent;
     std::printf("  %s\n", passed ? "PASS" : "FAIL");
     return passed;
 }

@@ -7,12 +7,12 @@
 //
 //   QT_QPA_PLATFORM=offscreen soak_window [--db FILE] [--searches 500] [--warmup 200] [--seed S]
 
-#include "engine/engine_environment.h"
-#include "shell/main/frm_main.h"
-#include "shell/main/ini_settings_store.h"
 #include "bench/soak/resident_memory.h"
 #include "bench/soak/soak_options.h"
 #include "bench/soak/soak_words.h"
+#include "engine/engine_environment.h"
+#include "shell/main/frm_main.h"
+#include "shell/main/ini_settings_store.h"
 #include "shell/main/status_panels.h"
 #include "shell/main/user_dialogs.h"
 #include "shell/main/web_result_view.h"
@@ -79,8 +79,8 @@ int main(int argc, char** argv)
     SoakFigures figures;
     bool passed = false;
     try {
-        const auto words =
-            drawDictionaryWords((folder / "Bd" / "SonorixFREE.fdb").string(), options.searches, options.seed);
+        const auto words = drawDictionaryWords((folder / "Bd" / "SonorixFREE.fdb").string(), options.searches,
+                                               options.seed);
         auto dialogs = std::make_shared<CountingDialogs>();
         MainWindowEnvironment environment;
         environment.programFolder = folder.string() + "/";
@@ -122,7 +122,8 @@ int main(int argc, char** argv)
             }
             if (figures.searches % 100 == 0)
                 std::printf("  %4zu searches, window %.1f MB, with the renderer %.1f MB (PSS)\n",
-                            figures.searches, megabytes(resident), megabytes(proportionalBytesWithChildren()));
+                            figures.searches, megabytes(resident),
+                            megabytes(proportionalBytesWithChildren()));
         }
         figures.seconds = static_cast<double>(clock.elapsed()) / 1000.0;
         figures.residentAtEnd = residentBytes();

@@ -50,15 +50,17 @@ QLabel* addLabel(const QString& text, int left, int top, QWidget* parent)
 }  // namespace
 
 TfrmAbout::TfrmAbout(ShellOpener& opener, std::string makerAddress, QWidget* parent)
-    : QDialog(parent), m_opener(opener), m_makerAddress(std::move(makerAddress)),
+    : QDialog(parent),
+      m_opener(opener),
+      m_makerAddress(std::move(makerAddress)),
       m_openFailed(&offerAddressToCopy)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Sonorix"));
     // A fixed dialog frame: caption and close box, no resizing, no help
     // button.
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                   | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(classicWindowFont());
     setFixedSize(298, 181);
     setSizeGripEnabled(false);

@@ -61,6 +61,7 @@ private:
 
 // Help > About: makes the box over `owner`, shows it modally, and destroys
 // it when it closes (also when showing it fails).
-void showAboutBox(QWidget* owner, ShellOpener& opener, const std::string& makerAddress = kDefaultMakerAddress);
+void showAboutBox(QWidget* owner, ShellOpener& opener,
+                  const std::string& makerAddress = kDefaultMakerAddress);
 
 }  // namespace sonorix

@@ -26,7 +26,8 @@ void drawBevel(QPainter& painter, const QRect& rect, BevelPanel::Bevel bevel, co
 
 }  // namespace
 
-BevelPanel::BevelPanel(Bevel outer, Bevel inner, QWidget* parent) : QFrame(parent), m_outer(outer), m_inner(inner)
+BevelPanel::BevelPanel(Bevel outer, Bevel inner, QWidget* parent)
+    : QFrame(parent), m_outer(outer), m_inner(inner)
 {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);

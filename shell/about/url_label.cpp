@@ -45,7 +45,8 @@ void UrlLabel::mousePressEvent(QMouseEvent* event)
 
 void UrlLabel::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = m_pressed && event->button() == Qt::LeftButton
+                       && rect().contains(event->position().toPoint());
     m_pressed = false;
     event->accept();
     if (click)

@@ -23,8 +23,8 @@ constexpr std::uint16_t kSystemTitle = 3;
 
 std::uint16_t readWord(const std::string& bytes, std::size_t at)
 {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                      (static_cast<unsigned char>(bytes[at + 1]) << 8));
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at])
+                                      | (static_cast<unsigned char>(bytes[at + 1]) << 8));
 }
 
 // An entry's text ends at its first NUL.
@@ -78,8 +78,8 @@ ChmFile::~ChmFile() = default;
 std::optional<std::string> ChmFile::read(const std::string& path) const
 {
     chmUnitInfo unit{};
-    if (path.empty() || path.size() > CHM_MAX_PATHLEN ||
-        chm_resolve_object(m_file.get(), path.c_str(), &unit) != CHM_RESOLVE_SUCCESS)
+    if (path.empty() || path.size() > CHM_MAX_PATHLEN
+        || chm_resolve_object(m_file.get(), path.c_str(), &unit) != CHM_RESOLVE_SUCCESS)
         return std::nullopt;
     // A damaged file may claim any length; never trust it beyond what the
     // archive then delivers.
@@ -100,8 +100,8 @@ std::optional<std::string> ChmFile::read(const std::string& path) const
 bool ChmFile::contains(const std::string& path) const
 {
     chmUnitInfo unit{};
-    return !path.empty() && path.size() <= CHM_MAX_PATHLEN &&
-           chm_resolve_object(m_file.get(), path.c_str(), &unit) == CHM_RESOLVE_SUCCESS;
+    return !path.empty() && path.size() <= CHM_MAX_PATHLEN
+           && chm_resolve_object(m_file.get(), path.c_str(), &unit) == CHM_RESOLVE_SUCCESS;
 }
 
 std::vector<std::string> ChmFile::filePaths() const
@@ -125,11 +125,20 @@ ChmProject ChmFile::project() const
                 break;
             const std::string text = entryText(*system, at, length);
             switch (code) {
-            case kSystemContentsFile: project.contentsFile = normalizeObjectPath(text); break;
-            case kSystemIndexFile: project.indexFile = normalizeObjectPath(text); break;
-            case kSystemDefaultTopic: project.defaultTopic = normalizeObjectPath(text); break;
-            case kSystemTitle: project.title = text; break;
-            default: break;
+            case kSystemContentsFile:
+                project.contentsFile = normalizeObjectPath(text);
+                break;
+            case kSystemIndexFile:
+                project.indexFile = normalizeObjectPath(text);
+                break;
+            case kSystemDefaultTopic:
+                project.defaultTopic = normalizeObjectPath(text);
+                break;
+            case kSystemTitle:
+                project.title = text;
+                break;
+            default:
+                break;
             }
             at += length;
         }

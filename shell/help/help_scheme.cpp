@@ -45,8 +45,9 @@ std::string helpObjectPath(const QUrl& url)
 QByteArray helpContentType(const std::string& objectPath)
 {
     const auto dot = objectPath.rfind('.');
-    QByteArray extension = dot == std::string::npos ? QByteArray()
-                                                    : QByteArray::fromStdString(objectPath.substr(dot + 1)).toLower();
+    QByteArray extension = dot == std::string::npos
+                               ? QByteArray()
+                               : QByteArray::fromStdString(objectPath.substr(dot + 1)).toLower();
     if (extension == "htm" || extension == "html")
         return "text/html";
     if (extension == "css")

@@ -11,7 +11,8 @@
 
 namespace sonorix {
 
-HelpSchemeHandler::HelpSchemeHandler(QObject* parent) : QWebEngineUrlSchemeHandler(parent) {}
+HelpSchemeHandler::HelpSchemeHandler(QObject* parent) : QWebEngineUrlSchemeHandler(parent)
+{}
 
 void HelpSchemeHandler::setHelpFile(std::shared_ptr<const ChmFile> file)
 {
@@ -35,9 +36,10 @@ void HelpSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         // than leaving the web engine's blank error page.
         const QString topic = QString::fromLatin1(path).toHtmlEscaped();
         const QString file = QString::fromLocal8Bit(m_file->path()).toHtmlEscaped();
-        body = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Topic not found</title></head><body "
-                              "style=\"font-family: sans-serif; margin: 16px\"><h3>Topic not found</h3>"
-                              "<p>The topic <b>%1</b> is not in the help file %2.</p></body></html>")
+        body = QStringLiteral(
+                   "<html><head><meta charset=\"utf-8\"><title>Topic not found</title></head><body "
+                   "style=\"font-family: sans-serif; margin: 16px\"><h3>Topic not found</h3>"
+                   "<p>The topic <b>%1</b> is not in the help file %2.</p></body></html>")
                    .arg(topic, file)
                    .toUtf8();
     } else {

@@ -15,9 +15,9 @@ bool isTopicPage(const std::string& path)
 {
     const auto endsWith = [&path](const char* suffix) {
         const std::string s(suffix);
-        return path.size() >= s.size()
-               && std::equal(s.rbegin(), s.rend(), path.rbegin(),
-                             [](char a, char b) { return a == lowerAscii(b); });
+        return path.size() >= s.size() && std::equal(s.rbegin(), s.rend(), path.rbegin(), [](char a, char b) {
+                   return a == lowerAscii(b);
+               });
     };
     return endsWith(".htm") || endsWith(".html");
 }
@@ -63,7 +63,8 @@ HelpSearch::HelpSearch(const ChmFile& file)
                                        QRegularExpression::CaseInsensitiveOption
                                            | QRegularExpression::DotMatchesEverythingOption));
         const QString text = QTextDocumentFragment::fromHtml(body).toPlainText();
-        m_topics.push_back({QString::fromStdString(path), title, (title + QLatin1Char('\n') + text).toLower()});
+        m_topics.push_back(
+            {QString::fromStdString(path), title, (title + QLatin1Char('\n') + text).toLower()});
     }
 }
 

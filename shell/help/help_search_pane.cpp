@@ -69,9 +69,9 @@ void HelpSearchPane::listTopics()
         auto* item = new QListWidgetItem(hit.title, m_results);
         item->setData(kPathRole, hit.path);
     }
-    m_status->setText(hits.empty() ? tr("No topics found.")
-                                   : hits.size() == 1 ? tr("1 topic found.")
-                                                      : tr("%1 topics found.").arg(hits.size()));
+    m_status->setText(hits.empty()       ? tr("No topics found.")
+                      : hits.size() == 1 ? tr("1 topic found.")
+                                         : tr("%1 topics found.").arg(hits.size()));
     if (!hits.empty())
         m_results->setCurrentRow(0);
 }

@@ -9,25 +9,25 @@
 #include "shell/help/help_search_pane.h"
 
 #include <QAction>
-#include <QFontInfo>
 #include <QApplication>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
-#include <QToolBar>
-#include <QWebEngineFindTextResult>
-#include <QWebEngineHistory>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWebEngineFindTextResult>
+#include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -36,7 +36,7 @@ namespace sonorix {
 
 namespace {
 
-constexpr int kTargetRole = Qt::UserRole;      // the link target of an entry
+constexpr int kTargetRole = Qt::UserRole;       // the link target of an entry
 constexpr int kKeywordRole = Qt::UserRole + 1;  // an index entry's own keyword
 
 const QString kDefaultTitle = QStringLiteral("Sonorix Help");
@@ -53,7 +53,7 @@ void addContentsItems(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vec
         item->setText(0, latin1(entry.name));
         item->setData(0, kTargetRole, latin1(entry.firstLocal()));
         item->setIcon(0, tree->style()->standardIcon(entry.children.empty() ? QStyle::SP_FileIcon
-                                                                             : QStyle::SP_DirIcon));
+                                                                            : QStyle::SP_DirIcon));
         addContentsItems(item, tree, entry.children);
     }
 }
@@ -125,12 +125,10 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
         if (QListWidgetItem* item = m_index->currentItem(); item && !item->isHidden())
             showTopic(item->data(kTargetRole).toString());
     });
-    connect(m_index, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        showTopic(item->data(kTargetRole).toString());
-    });
-    connect(m_index, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        showTopic(item->data(kTargetRole).toString());
-    });
+    connect(m_index, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { showTopic(item->data(kTargetRole).toString()); });
+    connect(m_index, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { showTopic(item->data(kTargetRole).toString()); });
 
     m_navigation = new QTabWidget;
     m_navigation->setObjectName(QStringLiteral("Navigation"));
@@ -166,7 +164,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     tools->addSeparator();
     m_print = tools->addAction(QIcon::fromTheme(QStringLiteral("document-print")), tr("&Print..."));
     m_print->setShortcut(QKeySequence::Print);
-    m_print->setToolTip(tr("Print the topic (%1)").arg(m_print->shortcut().toString(QKeySequence::NativeText)));
+    m_print->setToolTip(
+        tr("Print the topic (%1)").arg(m_print->shortcut().toString(QKeySequence::NativeText)));
     for (QAction* action : {m_back, m_forward, m_print}) {
         action->setShortcutContext(Qt::WindowShortcut);
         action->setEnabled(false);

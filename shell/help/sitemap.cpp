@@ -80,7 +80,7 @@ std::string decodeReferences(std::string_view text)
 }
 
 struct Tag {
-    std::string name;  // lower case, "/ul" for an end tag
+    std::string name;                                             // lower case, "/ul" for an end tag
     std::vector<std::pair<std::string, std::string>> attributes;  // names lower case
 
     std::string attribute(std::string_view wanted) const
@@ -108,8 +108,8 @@ std::optional<Tag> readTag(std::string_view text, std::size_t& at)
     };
     const auto readName = [&] {
         const std::size_t start = i;
-        while (i < text.size() && !isSpace(text[i]) && text[i] != '>' && text[i] != '=' &&
-               !(text[i] == '/' && i > start))
+        while (i < text.size() && !isSpace(text[i]) && text[i] != '>' && text[i] != '='
+               && !(text[i] == '/' && i > start))
             ++i;
         return lowerAscii(text.substr(start, i - start));
     };

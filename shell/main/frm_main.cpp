@@ -1,8 +1,8 @@
 #include "shell/main/frm_main.h"
 
+#include "platform/settings_store.h"
 #include "shell/main/error_text.h"
 #include "shell/main/result_view.h"
-#include "platform/settings_store.h"
 #include "shell/main/status_panels.h"
 
 #include <QApplication>

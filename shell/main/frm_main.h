@@ -16,8 +16,8 @@
 
 #include "lookup/dictionary_session.h"
 #include "shell/main/history_item.h"
-#include "shell/main/placement_snapshot.h"
 #include "shell/main/main_window_environment.h"
+#include "shell/main/placement_snapshot.h"
 #include "shell/main/user_dialogs.h"
 
 #include <QMainWindow>
@@ -107,12 +107,11 @@ public:
 
     // Operations.
     void SetVisibleComponents();
-    void Search(const std::string& SearchWord, const std::string& ExtraText1,
-                const std::string& ExtraText2, std::int32_t ExtraValue1, std::int32_t ExtraValue2);
+    void Search(const std::string& SearchWord, const std::string& ExtraText1, const std::string& ExtraText2,
+                std::int32_t ExtraValue1, std::int32_t ExtraValue2);
     void SearchRhyme(const std::string& SearchWord);
     void AddHistoryItem(const std::string& SearchWord, const std::string& ExtraText1,
-                        const std::string& ExtraText2, std::int32_t ExtraValue1,
-                        std::int32_t ExtraValue2);
+                        const std::string& ExtraText2, std::int32_t ExtraValue1, std::int32_t ExtraValue2);
     void LoadFormPosition();
     void SaveFormPosition();
     void ShowBusyCursor();

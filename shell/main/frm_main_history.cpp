@@ -5,9 +5,9 @@
 #include "shell/main/frm_main.h"
 
 #include "lookup/result_page.h"
+#include "lookup/text8.h"
 #include "shell/main/result_view.h"
 #include "shell/main/status_panels.h"
-#include "lookup/text8.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -45,8 +45,7 @@ void TfrmMain::replayEntry()
 {
     const THistoryItem entry = History.at(static_cast<std::size_t>(HistoryIndex - 1));
     txtWordToFind->setText(QString::fromStdString(cp1251ToUtf8(entry.SearchWord)));
-    Search(entry.SearchWord, entry.ExtraText1, entry.ExtraText2, entry.ExtraValue1,
-           entry.ExtraValue2);
+    Search(entry.SearchWord, entry.ExtraText1, entry.ExtraText2, entry.ExtraValue1, entry.ExtraValue2);
 }
 
 void TfrmMain::btnFirstClick()

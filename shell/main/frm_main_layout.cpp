@@ -3,10 +3,10 @@
 
 #include "shell/main/frm_main.h"
 
-#include "shell/main/application_title.h"
-#include "shell/main/history_toolbar.h"
 #include "assets/program_icon.h"
 #include "assets/window_font.h"
+#include "shell/main/application_title.h"
+#include "shell/main/history_toolbar.h"
 #include "shell/main/status_panels.h"
 #include "shell/main/web_result_view.h"
 
@@ -43,8 +43,7 @@ public:
     }
 };
 
-QAction* addMenuItem(QMenu* menu, const char* name, const char* caption,
-                     const QKeySequence& shortcut = {})
+QAction* addMenuItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut = {})
 {
     QAction* item = menu->addAction(QString::fromLatin1(caption));
     item->setObjectName(QLatin1String(name));
@@ -217,9 +216,10 @@ void TfrmMain::connectHandlers()
     connect(mnuHelpIndex, &QAction::triggered, this, &TfrmMain::mnuHelpIndexClick);
     connect(mnuHelpAbout, &QAction::triggered, this, &TfrmMain::mnuHelpAboutClick);
     // The page's zoom, from anywhere in the window.
-    const std::pair<QKeySequence, int> zoomKeys[] = {
-        {QKeySequence::ZoomIn, 1}, {QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
-        {QKeySequence::ZoomOut, -1}, {QKeySequence(Qt::CTRL | Qt::Key_0), 0}};
+    const std::pair<QKeySequence, int> zoomKeys[] = {{QKeySequence::ZoomIn, 1},
+                                                     {QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
+                                                     {QKeySequence::ZoomOut, -1},
+                                                     {QKeySequence(Qt::CTRL | Qt::Key_0), 0}};
     for (const auto& [key, steps] : zoomKeys) {
         auto* shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WindowShortcut);

@@ -3,10 +3,10 @@
 #include "shell/main/frm_main.h"
 
 #include "lookup/collation.h"
-#include "shell/main/result_view.h"
 #include "lookup/rhyme_search.h"
-#include "shell/main/status_panels.h"
 #include "lookup/text8.h"
+#include "shell/main/result_view.h"
+#include "shell/main/status_panels.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -76,8 +76,7 @@ std::optional<std::string> TfrmMain::wordFromBox()
 }
 
 void TfrmMain::Search(const std::string& SearchWord, const std::string& ExtraText1,
-                      const std::string& ExtraText2, std::int32_t ExtraValue1,
-                      std::int32_t ExtraValue2)
+                      const std::string& ExtraText2, std::int32_t ExtraValue1, std::int32_t ExtraValue2)
 {
     const QString text = QStringLiteral("Rhyme search for \"%1\"").arg(displayText(SearchWord));
     // Never so wide that the count beside it leaves the bar: a long word
@@ -85,8 +84,8 @@ void TfrmMain::Search(const std::string& SearchWord, const std::string& ExtraTex
     // which has its size before it is first shown.)
     const int room = width() - sbStatus->textWidth(QStringLiteral("99999 words found."))
                      - 4 * kSearchPanelPadding;
-    sbStatus->setPanelWidth(0, std::max(kSearchPanelMinimum,
-                                        std::min(sbStatus->textWidth(text) + kSearchPanelPadding, room)));
+    sbStatus->setPanelWidth(
+        0, std::max(kSearchPanelMinimum, std::min(sbStatus->textWidth(text) + kSearchPanelPadding, room)));
     sbStatus->setPanelText(0, text);
     sbStatus->setPanelText(1, {});
     if (!ReplayingHistory)
@@ -116,8 +115,7 @@ void TfrmMain::SearchRhyme(const std::string& SearchWord)
 
     const PageSettings settings{ResultPagePath, StyleSheetName, m_environment.login.makerAddress,
                                 mnuOptionsHighlight->isChecked()};
-    const SearchOutcome outcome =
-        m_session->search(SearchWord, settings, [this] { pumpMessages(); });
+    const SearchOutcome outcome = m_session->search(SearchWord, settings, [this] { pumpMessages(); });
     sbStatus->setPanelText(1, QString::fromStdString(countText(outcome.rowCount)));
     Browser->navigate(outcome.pageShown ? ResultPagePath : NoResultPagePath);
     pumpMessages();

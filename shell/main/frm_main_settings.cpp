@@ -9,9 +9,9 @@
 
 #include "shell/main/frm_main.h"
 
+#include "platform/settings_store.h"
 #include "shell/main/placement_on_screen.h"
 #include "shell/main/settings_names.h"
-#include "platform/settings_store.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -38,8 +38,7 @@ void TfrmMain::mnuOptionsHighlightClick()
     runCommand([this] {
         mnuOptionsHighlight->setChecked(!mnuOptionsHighlight->isChecked());
         if (SettingsStore)
-            SettingsStore->writeFlag(kSettings, kHighlightCommonWords,
-                                     mnuOptionsHighlight->isChecked());
+            SettingsStore->writeFlag(kSettings, kHighlightCommonWords, mnuOptionsHighlight->isChecked());
     });
 }
 

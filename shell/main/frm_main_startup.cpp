@@ -73,8 +73,8 @@ void TfrmMain::locateDatabase()
 {
     const std::string& folder = m_environment.programFolder;
     const std::string firstDefault = folder + kDictionaryFolderName + separator() + kDictionaryFileName;
-    const std::string secondDefault =
-        folder + kSecondDictionaryFolderName + separator() + kDictionaryFileName;
+    const std::string secondDefault = folder + kSecondDictionaryFolderName + separator()
+                                      + kDictionaryFileName;
     UserDialogs& dialogs = *m_environment.dialogs;
 
     Db.setDatabaseName(SettingsStore->readText(kSettings, kDatabaseName, firstDefault));

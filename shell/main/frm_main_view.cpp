@@ -6,10 +6,10 @@
 
 #include "shell/main/frm_main.h"
 
-#include "shell/main/line_ends.h"
 #include "lookup/result_page.h"
-#include "platform/shell_open.h"
 #include "lookup/text8.h"
+#include "platform/shell_open.h"
+#include "shell/main/line_ends.h"
 
 namespace sonorix {
 

@@ -3,10 +3,10 @@
 #include <QBitmap>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
-#include <QHelpEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <QStyle>
@@ -119,8 +119,8 @@ HistoryToolbar::HistoryToolbar(QWidget* parent) : QDockWidget(QStringLiteral("Hi
     applyFloating(false);
 }
 
-QToolButton* HistoryToolbar::addButton(QWidget* bar, const char* name, const char* hint,
-                                       const char* picture, int left)
+QToolButton* HistoryToolbar::addButton(QWidget* bar, const char* name, const char* hint, const char* picture,
+                                       int left)
 {
     auto* button = new QToolButton(bar);
     button->setObjectName(QLatin1String(name));

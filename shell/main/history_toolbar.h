@@ -44,8 +44,7 @@ public:
     static constexpr int kSeparatorWidth = 6;
 
 private:
-    QToolButton* addButton(QWidget* bar, const char* name, const char* hint, const char* picture,
-                           int left);
+    QToolButton* addButton(QWidget* bar, const char* name, const char* hint, const char* picture, int left);
     void addSeparator(QWidget* bar, int left);
     void applyFloating(bool floating);
     bool eventFilter(QObject* watched, QEvent* event) override;

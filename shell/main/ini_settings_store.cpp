@@ -2,8 +2,8 @@
 
 #include "lookup/error.h"
 #include "platform/own_file_read.h"
-#include "platform/replace_file.h"
 #include "platform/program_files.h"
+#include "platform/replace_file.h"
 #include "platform/user_folders.h"
 #include "shell/main/damaged_settings_file.h"
 #include "shell/main/ini_text.h"
@@ -36,8 +36,7 @@ QString userSettingsFile()
     const auto base = userBaseFolder(UserFolder::Config);
     if (base.empty())
         return {};
-    return QFile::decodeName(
-        (base / kMakerFolderName / (std::string(kProductFolderName) + ".ini")).c_str());
+    return QFile::decodeName((base / kMakerFolderName / (std::string(kProductFolderName) + ".ini")).c_str());
 }
 
 }  // namespace
@@ -141,8 +140,8 @@ void IniSettingsStore::writeText(const std::string& section, const std::string& 
         m_values = std::move(values);
     } catch (const Error& error) {
         m_values[key] = QString::fromStdString(value);
-        throw Error("Unable to write the setting " + section + "\\" + name + " to "
-                    + m_file.toStdString() + ": " + error.what());
+        throw Error("Unable to write the setting " + section + "\\" + name + " to " + m_file.toStdString()
+                    + ": " + error.what());
     }
 }
 

@@ -37,14 +37,12 @@ public:
 
     std::string readText(const std::string& section, const std::string& name,
                          const std::string& defaultValue) const override;
-    void writeText(const std::string& section, const std::string& name,
-                   const std::string& value) override;
+    void writeText(const std::string& section, const std::string& name, const std::string& value) override;
 
     QString fileName() const;
 
 protected:
-    bool tryReadText(const std::string& section, const std::string& name,
-                     std::string& value) const override;
+    bool tryReadText(const std::string& section, const std::string& name, std::string& value) const override;
 
 private:
     void open(const QString& filePath);

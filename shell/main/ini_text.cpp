@@ -13,8 +13,8 @@ QByteArray escapedName(const QString& name, bool levels)
     QByteArray out;
     for (const QChar c : name) {
         const char16_t u = c.unicode();
-        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_'
-            || u == '-' || u == '.') {
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '-'
+            || u == '.') {
             out += static_cast<char>(u);
         } else if (u == '/' && levels) {
             out += '\\';

@@ -67,10 +67,8 @@ int main(int argc, char* argv[])
 
     sonorix::MainWindowEnvironment environment = sonorix::defaultEnvironment();
     environment.help = bindHtmlHelp();
-    environment.showAbout = [opener = environment.shellOpener,
-                             address = environment.login.makerAddress](QWidget* owner) {
-        sonorix::showAboutBox(owner, *opener, address);
-    };
+    environment.showAbout = [opener = environment.shellOpener, address = environment.login.makerAddress](
+                                QWidget* owner) { sonorix::showAboutBox(owner, *opener, address); };
     auto dialogs = std::static_pointer_cast<sonorix::QtUserDialogs>(environment.dialogs);
     auto frmMain = std::make_unique<sonorix::TfrmMain>(std::move(environment));
     dialogs->setOwner(frmMain.get());

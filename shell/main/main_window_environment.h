@@ -5,8 +5,8 @@
 // platform services it talks to. The program builds it from the real
 // services (defaultEnvironment); tests fill it with doubles.
 
-#include "platform/login_settings.h"
 #include "lookup/maker.h"
+#include "platform/login_settings.h"
 
 #include <functional>
 #include <memory>

@@ -36,8 +36,8 @@ int inside(std::int64_t start, int length, int from, int extent)
 
 }  // namespace
 
-QRect placementOnScreens(QPoint topLeft, QSize size, const QList<QRect>& workAreas,
-                         const QRect& primary, QSize minimum)
+QRect placementOnScreens(QPoint topLeft, QSize size, const QList<QRect>& workAreas, const QRect& primary,
+                         QSize minimum)
 {
     const std::int64_t width = std::max(size.width(), 1);
     const std::int64_t height = std::max(size.height(), 1);

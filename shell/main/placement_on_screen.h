@@ -36,8 +36,8 @@ QSize boundedOuterSize(QSize stored, const QRect& desktop);
 //   longer;
 // - moved the least that brings it inside the work area; a side longer
 //   than the work area starts at its left or top edge.
-QRect placementOnScreens(QPoint topLeft, QSize size, const QList<QRect>& workAreas,
-                         const QRect& primary, QSize minimum);
+QRect placementOnScreens(QPoint topLeft, QSize size, const QList<QRect>& workAreas, const QRect& primary,
+                         QSize minimum);
 
 // The work areas of the screens attached now, the primary one's, and the
 // bounding rectangle of the screens.

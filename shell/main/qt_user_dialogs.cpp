@@ -12,8 +12,8 @@ namespace {
 
 void showBox(QWidget* owner, QMessageBox::Icon icon, const std::string& text)
 {
-    QMessageBox box(icon, QString::fromUtf8(kApplicationTitle), QString::fromStdString(text),
-                    QMessageBox::Ok, owner);
+    QMessageBox box(icon, QString::fromUtf8(kApplicationTitle), QString::fromStdString(text), QMessageBox::Ok,
+                    owner);
     box.exec();
 }
 
@@ -22,8 +22,7 @@ class FolderCheckingFileDialog : public QFileDialog {
 public:
     FolderCheckingFileDialog(QWidget* owner, const QString& title, bool pathMustExist)
         : QFileDialog(owner, title), m_pathMustExist(pathMustExist)
-    {
-    }
+    {}
 
     void accept() override
     {
@@ -86,8 +85,7 @@ bool QtUserDialogs::executeSave(FileDialogSettings& dialog)
 
 bool QtUserDialogs::execute(FileDialogSettings& settings, bool save)
 {
-    FolderCheckingFileDialog dialog(m_owner, QString::fromStdString(settings.title),
-                                    settings.pathMustExist);
+    FolderCheckingFileDialog dialog(m_owner, QString::fromStdString(settings.title), settings.pathMustExist);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);

@@ -32,8 +32,7 @@ class PageClaim {
 public:
     PageClaim(QString page, bool numbered, std::unique_ptr<QLockFile> lock)
         : m_page(std::move(page)), m_numbered(numbered), m_lock(std::move(lock))
-    {
-    }
+    {}
     ~PageClaim()
     {
         m_lock->unlock();
@@ -51,10 +50,8 @@ private:
 // Keeps a claim alive for as long as its owner, a window.
 class ClaimHolder : public QObject {
 public:
-    ClaimHolder(std::shared_ptr<PageClaim> claim, QObject& owner)
-        : QObject(&owner), m_claim(std::move(claim))
-    {
-    }
+    ClaimHolder(std::shared_ptr<PageClaim> claim, QObject& owner) : QObject(&owner), m_claim(std::move(claim))
+    {}
 
 private:
     std::shared_ptr<PageClaim> m_claim;
@@ -72,8 +69,8 @@ std::shared_ptr<PageClaim> claimPage(const QString& folder)
     if (auto held = claims()[folder].lock())
         return held;
     for (int copy = 1; copy <= kMostCopies; ++copy) {
-        const QString page = folder + kPageStem
-            + (copy == 1 ? QString() : QStringLiteral("-%1").arg(copy)) + kPageExtension;
+        const QString page = folder + kPageStem + (copy == 1 ? QString() : QStringLiteral("-%1").arg(copy))
+                             + kPageExtension;
         auto lock = std::make_unique<QLockFile>(page + QStringLiteral(".lock"));
         // Never stale by age, as a copy may run for days; the lock of a
         // killed copy names a process that is gone, and that is stale.

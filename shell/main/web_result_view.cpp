@@ -54,8 +54,7 @@ bool WebResultPage::acceptNavigationRequest(const QUrl& url, NavigationType type
 }
 
 WebResultView::WebResultView(QWidget* parent)
-    : m_view(new QWebEngineView(parent)), m_page(new WebResultPage(m_view)),
-      m_zoomLevel(kNormalZoomLevel)
+    : m_view(new QWebEngineView(parent)), m_page(new WebResultPage(m_view)), m_zoomLevel(kNormalZoomLevel)
 {
     m_view->setPage(m_page);
     // The zoom is the run's, not the page's: every page loaded keeps it.

@@ -92,7 +92,8 @@ TfrmSplash::TfrmSplash(QWidget* parent)
     m_imgSplash = new QLabel(this);
     m_imgSplash->setObjectName(QStringLiteral("imgSplash"));
     m_imgSplash->setPixmap(picture);
-    m_imgSplash->setGeometry(0, 0, picture.isNull() ? 0 : picture.width(), picture.isNull() ? 0 : picture.height());
+    m_imgSplash->setGeometry(0, 0, picture.isNull() ? 0 : picture.width(),
+                             picture.isNull() ? 0 : picture.height());
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(0, 0), size());

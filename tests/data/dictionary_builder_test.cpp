@@ -2,14 +2,14 @@
 // writes, and how it refuses bad input without leaving a file behind.
 
 #include "data/dictionary_builder.h"
+#include "data/dictionary_sources.h"
+#include "data/phonemes.h"
+#include "lookup/error.h"
+#include "lookup/near_rhyme.h"
+#include "lookup/rhyme_key.h"
 #include "tests/kit/dictionary_reader.h"
 #include "tests/kit/files.h"
 #include "tests/kit/temp_folder.h"
-#include "data/dictionary_sources.h"
-#include "lookup/error.h"
-#include "lookup/near_rhyme.h"
-#include "data/phonemes.h"
-#include "lookup/rhyme_key.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +31,20 @@ using testing::writeFile;
 
 TEST(FrequencyClassOfSize, MapsEveryScowlSizeAndNothingElse)
 {
-    const std::vector<std::pair<int, std::optional<int>>> cases = {
-        {10, 1}, {20, 2}, {35, 3}, {40, 4}, {50, 5}, {55, 6}, {60, 7}, {70, 8}, {80, 9}, {95, 9},
-        {0, std::nullopt}, {15, std::nullopt}, {100, std::nullopt}, {-10, std::nullopt}};
+    const std::vector<std::pair<int, std::optional<int>>> cases = {{10, 1},
+                                                                   {20, 2},
+                                                                   {35, 3},
+                                                                   {40, 4},
+                                                                   {50, 5},
+                                                                   {55, 6},
+                                                                   {60, 7},
+                                                                   {70, 8},
+                                                                   {80, 9},
+                                                                   {95, 9},
+                                                                   {0, std::nullopt},
+                                                                   {15, std::nullopt},
+                                                                   {100, std::nullopt},
+                                                                   {-10, std::nullopt}};
     for (const auto& [size, expected] : cases)
         EXPECT_EQ(frequencyClassOfSize(size), expected) << "size " << size;
 }
@@ -73,9 +84,9 @@ BuildSummary BuiltFixture::s_summary;
 TEST_F(BuiltFixture, WritesOneRhymesRowPerPronunciation)
 {
     DictionaryReader reader(file());
-    const Rows rows = reader.rows(
-        "SELECT Word, Wordl, ReversePhonemes, SyllableCount, Frequency FROM Rhymes ORDER BY Wordl, ReversePhonemes",
-        {"Word", "Wordl", "ReversePhonemes", "SyllableCount", "Frequency"});
+    const Rows rows = reader.rows("SELECT Word, Wordl, ReversePhonemes, SyllableCount, Frequency FROM Rhymes "
+                                  "ORDER BY Wordl, ReversePhonemes",
+                                  {"Word", "Wordl", "ReversePhonemes", "SyllableCount", "Frequency"});
     const Rows expected = {
         {"a", "a", "AH0", "1", "1"},
         {"cat", "cat", "T AE1 K", "1", "2"},
@@ -98,14 +109,17 @@ TEST_F(BuiltFixture, WritesOneRhymesRowPerPronunciation)
 TEST_F(BuiltFixture, KeepsIdiomsWhoseLastWordHasAPronunciation)
 {
     DictionaryReader reader(file());
-    const Rows rows = reader.rows("SELECT Idiom, RhymesWith FROM Idioms ORDER BY Idiom", {"Idiom", "RhymesWith"});
+    const Rows rows = reader.rows("SELECT Idiom, RhymesWith FROM Idioms ORDER BY Idiom",
+                                  {"Idiom", "RhymesWith"});
     const Rows expected = {
         {"against time", "time"},
         {"big Cat", "cat"},
         {"five o'clock", "o'clock"},
         {"in the nick of time", "time"},
         {"time", "time"},
-        {"\xAB" "fat\xBB cat", "cat"},  // stored as WIN1251
+        {"\xAB"
+         "fat\xBB cat",
+         "cat"},  // stored as WIN1251
         // "rhyme or reason" is left out: no pronunciation for "reason".
     };
     EXPECT_EQ(rows, expected);
@@ -188,10 +202,11 @@ TEST(BuildDictionary, PronouncesListedWordsTheDictionaryLacks)
     const fs::path sources = folder / "sources";
     fs::create_directories(sources);
     testing::writeFile(sources / "pronunciations.tsv",
-                    "bed\tB EH1 D\ncat\tK AE1 T\ntime\tT AY1 M\nover\tOW1 V ER0\n");
-    testing::writeFile(sources / "frequency.tsv",
-                    "bedtime\t50\nbed\t10\ncamphor\t50\ncat\t20\ncats\t35\ncouscous\t55\ncwm\t70\nmongrel\t50\n"
-                    "overtime\t-\ntime\t10\ntoucan\t35\n");
+                       "bed\tB EH1 D\ncat\tK AE1 T\ntime\tT AY1 M\nover\tOW1 V ER0\n");
+    testing::writeFile(
+        sources / "frequency.tsv",
+        "bedtime\t50\nbed\t10\ncamphor\t50\ncat\t20\ncats\t35\ncouscous\t55\ncwm\t70\nmongrel\t50\n"
+        "overtime\t-\ntime\t10\ntoucan\t35\n");
     testing::writeFile(sources / "idioms.tsv", "fat cats\nwelsh cwm\n");
     const fs::path output = folder / "Dictionary.fdb";
     const BuildSummary summary = buildDictionary(sources, output);
@@ -202,17 +217,18 @@ TEST(BuildDictionary, PronouncesListedWordsTheDictionaryLacks)
         " ('bedtime', 'camphor', 'cats', 'couscous', 'mongrel', 'overtime', 'cwm', 'toucan') ORDER BY Word",
         {"Word", "ReversePhonemes", "SyllableCount", "Frequency"});
     const Rows expected = {
-        {"bedtime", "M AY1 T D EH1 B", "2", "5"},        // compound, second part's stress as the rhyme
-        {"camphor", "ER0 F M AE1 K", "2", "5"},         // the engine's bare R read as a vowel
-        {"cats", "S T AE1 K", "1", "3"},                 // -s after a voiceless stem
-        {"mongrel", "L AH0 R G NG AO1 M", "2", "5"},     // letter-to-sound
-        {"overtime", "M AY1 T ER0 V OW2", "3", "10"},    // over- prefix; a WordNet-only word is class 10
-        {"toucan", "N AH1 K T", "1", "3"},               // vowel lost, but an everyday word keeps its guess
+        {"bedtime", "M AY1 T D EH1 B", "2", "5"},      // compound, second part's stress as the rhyme
+        {"camphor", "ER0 F M AE1 K", "2", "5"},        // the engine's bare R read as a vowel
+        {"cats", "S T AE1 K", "1", "3"},               // -s after a voiceless stem
+        {"mongrel", "L AH0 R G NG AO1 M", "2", "5"},   // letter-to-sound
+        {"overtime", "M AY1 T ER0 V OW2", "3", "10"},  // over- prefix; a WordNet-only word is class 10
+        {"toucan", "N AH1 K T", "1", "3"},             // vowel lost, but an everyday word keeps its guess
     };
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(summary.derivedWords, 3u);
     EXPECT_EQ(summary.guessedWords, 3u);
-    EXPECT_EQ(summary.unpronounced, (std::vector<std::string>{"couscous", "cwm"}));  // K S K AH1 S: vowel lost
+    EXPECT_EQ(summary.unpronounced,
+              (std::vector<std::string>{"couscous", "cwm"}));  // K S K AH1 S: vowel lost
     EXPECT_EQ(summary.rhymeRows, 10u);
     EXPECT_EQ(reader.rows("SELECT Idiom FROM Idioms", {"Idiom"}), Rows{{"fat cats"}});
 }
@@ -255,23 +271,30 @@ TEST_P(MalformedSource, FailsNamingFileAndLineAndKeepsTheOldDictionary)
 INSTANTIATE_TEST_SUITE_P(
     Lines, MalformedSource,
     ::testing::Values(
-        BadInput{"MissingTab", "pronunciations.tsv", "cat\tK AE1 T\ndog D AO1 G\n", 2, "expected 2 tab-separated fields, found 1"},
+        BadInput{"MissingTab", "pronunciations.tsv", "cat\tK AE1 T\ndog D AO1 G\n", 2,
+                 "expected 2 tab-separated fields, found 1"},
         BadInput{"ExtraField", "pronunciations.tsv", "cat\tK AE1 T\tx\n", 1, "found 3"},
         BadInput{"EmptyLine", "pronunciations.tsv", "cat\tK AE1 T\n\nhat\tHH AE1 T\n", 2, "found 1"},
-        BadInput{"VowelWithoutStress", "pronunciations.tsv", "a\tAH0\ncat\tK AE T\n", 2, "unknown phoneme symbol \"AE\""},
-        BadInput{"ColumnsSwapped", "pronunciations.tsv", "K AE1 T\tcat\n", 1, "unknown phoneme symbol \"cat\""},
+        BadInput{"VowelWithoutStress", "pronunciations.tsv", "a\tAH0\ncat\tK AE T\n", 2,
+                 "unknown phoneme symbol \"AE\""},
+        BadInput{"ColumnsSwapped", "pronunciations.tsv", "K AE1 T\tcat\n", 1,
+                 "unknown phoneme symbol \"cat\""},
         BadInput{"DoubledBlank", "pronunciations.tsv", "cat\tK  AE1 T\n", 1, "stray blank"},
         BadInput{"EmptyWord", "pronunciations.tsv", "\tK AE1 T\n", 1, "empty word"},
         BadInput{"NotInWin1251", "pronunciations.tsv", "a\tAH0\n\xE6\x97\xA5\tN IH1\n", 2, "no WIN1251 form"},
-        BadInput{"NotUtf8", "pronunciations.tsv", "a\tAH0\nca\xFFt\tK AE1 T\n", 2, "no WIN1251 form"},  // not UTF-8
-        BadInput{"WordTooLong", "pronunciations.tsv", "a\tAH0\n" + std::string(101, 'a') + "\tAH0\n", 2, "longer than 100"},
+        BadInput{"NotUtf8", "pronunciations.tsv", "a\tAH0\nca\xFFt\tK AE1 T\n", 2,
+                 "no WIN1251 form"},  // not UTF-8
+        BadInput{"WordTooLong", "pronunciations.tsv", "a\tAH0\n" + std::string(101, 'a') + "\tAH0\n", 2,
+                 "longer than 100"},
         BadInput{"IdiomTooLong", "idioms.tsv", "cat\n" + std::string(251, 'a') + "\n", 2, "longer than 250"},
-        BadInput{"LatinAccent", "idioms.tsv", "big cat\nna\xC3\xAFve cat\n", 2, "no WIN1251 form"},  // no Latin accents
+        BadInput{"LatinAccent", "idioms.tsv", "big cat\nna\xC3\xAFve cat\n", 2,
+                 "no WIN1251 form"},  // no Latin accents
         BadInput{"UnknownSize", "frequency.tsv", "cat\t10\nhat\t45\n", 2, "\"45\" is not a SCOWL size"},
         BadInput{"SizeNotANumber", "frequency.tsv", "cat\tten\n", 1, "is not a SCOWL size"},
         BadInput{"DashAndSize", "frequency.tsv", "cat\t-\nhat\t-10\n", 2, "is not a SCOWL size"},
         BadInput{"WordListedTwice", "frequency.tsv", "cat\t10\nCat\t20\n", 2, "listed twice"},
-        BadInput{"IdiomWithTab", "idioms.tsv", "big cat\nbig\tcat\n", 2, "expected 1 tab-separated field, found 2"},
+        BadInput{"IdiomWithTab", "idioms.tsv", "big cat\nbig\tcat\n", 2,
+                 "expected 1 tab-separated field, found 2"},
         BadInput{"IdiomLeadingBlank", "idioms.tsv", "big cat\n big cat\n", 2, "begins or ends with a blank"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 

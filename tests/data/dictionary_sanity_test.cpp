@@ -1,11 +1,11 @@
 // Sanity of the dictionary the build puts into the program folder: its size,
 // its invariants, and that everyday words rhyme.
 
+#include "lookup/rhyme_key.h"
+#include "lookup/text8.h"
 #include "tests/kit/dictionary_reader.h"
 #include "tests/kit/files.h"
 #include "tests/kit/temp_folder.h"
-#include "lookup/rhyme_key.h"
-#include "lookup/text8.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,8 @@ protected:
     std::vector<std::string> rhymesOf(const std::string& word)
     {
         std::vector<std::string> patterns;
-        for (const auto& row : m_reader.rows("SELECT ReversePhonemes FROM Rhymes WHERE Wordl = ?",
-                                             {"ReversePhonemes"}, {word}))
+        for (const auto& row :
+             m_reader.rows("SELECT ReversePhonemes FROM Rhymes WHERE Wordl = ?", {"ReversePhonemes"}, {word}))
             patterns.push_back(lowerAscii(ExtractRhymeKey(row[0])) + "%");
         if (patterns.empty())
             return {};
@@ -100,7 +100,8 @@ TEST_F(Dictionary, ListsWhatAWriterExpects)
                              "vouches", "rants", "weds", "giddiness", "timekeeper", "unfriendlier"})
         EXPECT_GT(count("Rhymes WHERE Wordl = ?", {word}), 0) << word;
     const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
-        {"time", {"sometime", "overtime", "bedtime", "daytime", "lifetime", "pastime", "paradigm", "pantomime"}},
+        {"time",
+         {"sometime", "overtime", "bedtime", "daytime", "lifetime", "pastime", "paradigm", "pantomime"}},
         {"day", {"anyway", "runway", "holiday", "birthday", "yesterday"}},
         {"night", {"moonlight", "midnight", "appetite", "satellite"}},
         {"cat", {"acrobat", "democrat", "diplomat"}},

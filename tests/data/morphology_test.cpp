@@ -16,20 +16,52 @@ KnownWords smallDictionary()
 {
     KnownWords known;
     known.pronunciations = {
-        {"cat", {"K AE1 T"}},       {"dog", {"D AO1 G"}},           {"box", {"B AA1 K S"}},
-        {"walk", {"W AO1 K"}},      {"beg", {"B EH1 G"}},           {"want", {"W AA1 N T"}},
-        {"bake", {"B EY1 K"}},      {"stop", {"S T AA1 P"}},        {"carry", {"K AE1 R IY0"}},
-        {"die", {"D AY1"}},         {"knife", {"N AY1 F"}},         {"ripe", {"R AY1 P"}},
-        {"rip", {"R IH1 P"}},       {"fare", {"F EH1 R"}},          {"far", {"F AA1 R"}},
-        {"tangle", {"T AE1 NG G AH0 L"}}, {"simple", {"S IH1 M P AH0 L"}}, {"fatal", {"F EY1 T AH0 L"}},
-        {"happy", {"HH AE1 P IY0"}}, {"friendly", {"F R EH1 N D L IY0"}}, {"pen", {"P EH1 N"}},
-        {"time", {"T AY1 M"}},      {"bed", {"B EH1 D"}},           {"god", {"G AA1 D"}},
-        {"like", {"L AY1 K"}},      {"bob", {"B AA1 B"}},           {"bin", {"B IH1 N"}},
-        {"host", {"HH OW1 S T"}},   {"age", {"EY1 JH"}},            {"good", {"G UH1 D"}},
-        {"humour", {"HH Y UW1 M ER0"}}, {"live", {"L IH1 V", "L AY1 V"}}, {"lives", {"L IH1 V Z", "L AY1 V Z"}},
-        {"conduct", {"K AA1 N D AH0 K T", "K AH0 N D AH1 K T"}}, {"glass", {"G L AE1 S"}}, {"us", {"AH1 S"}}, {"use", {"Y UW1 Z"}},
-        {"rigor", {"R IH1 G ER0"}}, {"young", {"Y AH1 NG"}}, {"pass", {"P AE1 S"}}, {"passe", {"P AE0 S EY1"}},
-        {"separate", {"S EH1 P ER0 AH0 T", "S EH1 P ER0 EY2 T"}}, {"logical", {"L AA1 JH IH0 K AH0 L"}}, {"suppose", {"S AH0 P OW1 Z"}}, {"theater", {"TH IY1 AH0 T ER0"}}, {"travel", {"T R AE1 V AH0 L"}},
+        {"cat", {"K AE1 T"}},
+        {"dog", {"D AO1 G"}},
+        {"box", {"B AA1 K S"}},
+        {"walk", {"W AO1 K"}},
+        {"beg", {"B EH1 G"}},
+        {"want", {"W AA1 N T"}},
+        {"bake", {"B EY1 K"}},
+        {"stop", {"S T AA1 P"}},
+        {"carry", {"K AE1 R IY0"}},
+        {"die", {"D AY1"}},
+        {"knife", {"N AY1 F"}},
+        {"ripe", {"R AY1 P"}},
+        {"rip", {"R IH1 P"}},
+        {"fare", {"F EH1 R"}},
+        {"far", {"F AA1 R"}},
+        {"tangle", {"T AE1 NG G AH0 L"}},
+        {"simple", {"S IH1 M P AH0 L"}},
+        {"fatal", {"F EY1 T AH0 L"}},
+        {"happy", {"HH AE1 P IY0"}},
+        {"friendly", {"F R EH1 N D L IY0"}},
+        {"pen", {"P EH1 N"}},
+        {"time", {"T AY1 M"}},
+        {"bed", {"B EH1 D"}},
+        {"god", {"G AA1 D"}},
+        {"like", {"L AY1 K"}},
+        {"bob", {"B AA1 B"}},
+        {"bin", {"B IH1 N"}},
+        {"host", {"HH OW1 S T"}},
+        {"age", {"EY1 JH"}},
+        {"good", {"G UH1 D"}},
+        {"humour", {"HH Y UW1 M ER0"}},
+        {"live", {"L IH1 V", "L AY1 V"}},
+        {"lives", {"L IH1 V Z", "L AY1 V Z"}},
+        {"conduct", {"K AA1 N D AH0 K T", "K AH0 N D AH1 K T"}},
+        {"glass", {"G L AE1 S"}},
+        {"us", {"AH1 S"}},
+        {"use", {"Y UW1 Z"}},
+        {"rigor", {"R IH1 G ER0"}},
+        {"young", {"Y AH1 NG"}},
+        {"pass", {"P AE1 S"}},
+        {"passe", {"P AE0 S EY1"}},
+        {"separate", {"S EH1 P ER0 AH0 T", "S EH1 P ER0 EY2 T"}},
+        {"logical", {"L AA1 JH IH0 K AH0 L"}},
+        {"suppose", {"S AH0 P OW1 Z"}},
+        {"theater", {"TH IY1 AH0 T ER0"}},
+        {"travel", {"T R AE1 V AH0 L"}},
     };
     for (const auto& [word, pronunciations] : known.pronunciations)
         known.frequencyClasses[word] = 1;
@@ -42,46 +74,47 @@ TEST(Morphology, EndingsSoundAfterTheStemAndUndoTheSpelling)
 {
     const KnownWords known = smallDictionary();
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
-        {"cats", {"K AE1 T S"}},                    // voiceless: S
-        {"dogs", {"D AO1 G Z"}},                    // voiced: Z
-        {"boxes", {"B AA1 K S AH0 Z"}},             // sibilant: AH0 Z
-        {"passes", {"P AE1 S AH0 Z"}},              // pass-es, the commoner stem, not passe-s
+        {"cats", {"K AE1 T S"}},         // voiceless: S
+        {"dogs", {"D AO1 G Z"}},         // voiced: Z
+        {"boxes", {"B AA1 K S AH0 Z"}},  // sibilant: AH0 Z
+        {"passes", {"P AE1 S AH0 Z"}},   // pass-es, the commoner stem, not passe-s
         {"cat's", {"K AE1 T S"}},
         {"walked", {"W AO1 K T"}},
-        {"begged", {"B EH1 G D"}},                  // doubled consonant
+        {"begged", {"B EH1 G D"}},  // doubled consonant
         {"wanted", {"W AA1 N T AH0 D"}},
-        {"baking", {"B EY1 K IH0 NG"}},             // e dropped
+        {"baking", {"B EY1 K IH0 NG"}},  // e dropped
         {"stopping", {"S T AA1 P IH0 NG"}},
-        {"carried", {"K AE1 R IY0 D"}},             // y to i
+        {"carried", {"K AE1 R IY0 D"}},  // y to i
         {"carrying", {"K AE1 R IY0 IH0 NG"}},
-        {"dying", {"D AY1 IH0 NG"}},                // ie to y
-        {"knives", {"N AY1 V Z"}},                  // f to v
-        {"riper", {"R AY1 P ER0"}},                 // "rip" would double its p
+        {"dying", {"D AY1 IH0 NG"}},  // ie to y
+        {"knives", {"N AY1 V Z"}},    // f to v
+        {"riper", {"R AY1 P ER0"}},   // "rip" would double its p
         {"faring", {"F EH1 R IH0 NG"}},
         {"used", {"Y UW1 Z D"}},
-        {"tangling", {"T AE1 NG G L IH0 NG"}},      // -le loses its vowel
+        {"tangling", {"T AE1 NG G L IH0 NG"}},  // -le loses its vowel
         {"simply", {"S IH1 M P L IY0"}},
-        {"fatally", {"F EY1 T AH0 L IY0"}},         // one L
+        {"fatally", {"F EY1 T AH0 L IY0"}},  // one L
         {"happily", {"HH AE1 P AH0 L IY0"}},
         {"youngest", {"Y AH1 NG G AH0 S T"}},
         {"separated", {"S EH1 P ER0 EY2 T AH0 D", "S EH1 P ER0 AH0 T AH0 D"}},  // the verb's sound first
-        {"logically", {"L AA1 JH IH0 K L IY0"}},   // -ically: one vowel fewer
-        {"supposedly", {"S AH0 P OW1 Z AH0 D L IY0"}},  // -edly: the -ed a syllable
+        {"logically", {"L AA1 JH IH0 K L IY0"}},                                // -ically: one vowel fewer
+        {"supposedly", {"S AH0 P OW1 Z AH0 D L IY0"}},                          // -edly: the -ed a syllable
         {"happiness", {"HH AE1 P IY0 N AH0 S"}},
         {"glassful", {"G L AE1 S F AH0 L"}},
         {"unfriendlier", {"AH0 N F R EH1 N D L IY0 ER0"}},  // a prefix before a made stem
-        {"misconducted", {"M IH0 S K AH0 N D AH1 K T AH0 D", "M IH0 S K AA1 N D AH0 K T AH0 D"}},  // verb first
+        {"misconducted",
+         {"M IH0 S K AH0 N D AH1 K T AH0 D", "M IH0 S K AA1 N D AH0 K T AH0 D"}},  // verb first
         {"overtime", {"OW2 V ER0 T AY1 M"}},
         {"relives", {"R IY0 L IH1 V Z", "R IY0 L AY1 V Z"}},  // every pronunciation of the stem
-        {"penknife", {"P EH1 N N AY2 F"}},          // compound: the second part's stress secondary
+        {"penknife", {"P EH1 N N AY2 F"}},                    // compound: the second part's stress secondary
         {"bedtime", {"B EH1 D T AY2 M"}},
         {"godlike", {"G AA1 D L AY2 K"}},
         {"good-humoured", {"G UH1 D HH Y UW1 M ER0 D"}},
-        {"rigours", {"R IH1 G ER0 Z"}},             // British spellings as the American ones
+        {"rigours", {"R IH1 G ER0 Z"}},  // British spellings as the American ones
         {"theatres", {"TH IY1 AH0 T ER0 Z"}},
         {"travelled", {"T R AE1 V AH0 L D"}},
-        {"bobbin", {}},                             // no split inside a doubled letter
-        {"hostage", {}},                            // -age is no word of a compound
+        {"bobbin", {}},   // no split inside a doubled letter
+        {"hostage", {}},  // -age is no word of a compound
         {"zyxt", {}},
     };
     for (const auto& [word, expected] : cases)
@@ -103,10 +136,12 @@ TEST(Morphology, AnIgnoredWordIsNotUsed)
 TEST(FinalStress, AWeakFinalSecondaryRhymesOnlyInACompound)
 {
     KnownWords known;
-    known.pronunciations = {{"rain", {"R EY1 N"}},   {"bow", {"B OW1", "B AW1"}}, {"row", {"R OW1"}},
-                            {"honey", {"HH AH1 N IY0"}}, {"bee", {"B IY1"}},       {"mini", {"M IH1 N IY0"}},
-                            {"bus", {"B AH1 S"}},     {"chop", {"CH AA1 P"}},      {"stick", {"S T IH1 K"}},
-                            {"mode", {"M OW1 D"}},    {"ling", {"L IH1 NG"}},      {"coil", {"K OY1 L"}},
+    known.pronunciations = {{"rain", {"R EY1 N"}},    {"bow", {"B OW1", "B AW1"}},
+                            {"row", {"R OW1"}},       {"honey", {"HH AH1 N IY0"}},
+                            {"bee", {"B IY1"}},       {"mini", {"M IH1 N IY0"}},
+                            {"bus", {"B AH1 S"}},     {"chop", {"CH AA1 P"}},
+                            {"stick", {"S T IH1 K"}}, {"mode", {"M OW1 D"}},
+                            {"ling", {"L IH1 NG"}},   {"coil", {"K OY1 L"}},
                             {"ing", {"IH1 NG"}},      {"treason", {"T R IY1 Z AH0 N"}}};
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"tomorrow", "T AH0 M AA1 R OW2", "T AH0 M AA1 R OW0"},  // "tomor" is no word
@@ -123,12 +158,12 @@ TEST(FinalStress, AWeakFinalSecondaryRhymesOnlyInACompound)
         {"coiling", "K OY1 L IH2 NG", "K OY1 L IH0 NG"},
         {"anarchist", "AE1 N AA2 R K IH2 S T", "AE1 N AA2 R K IH0 S T"},
         {"catcher", "K AE1 CH ER2", "K AE1 CH ER0"},
-        {"anyway", "EH1 N IY0 W EY2", "EH1 N IY0 W EY2"},          // a strong final keeps its stress
+        {"anyway", "EH1 N IY0 W EY2", "EH1 N IY0 W EY2"},  // a strong final keeps its stress
         {"overtime", "OW1 V ER0 T AY2 M", "OW1 V ER0 T AY2 M"},
         {"backup", "B AE1 K AH2 P", "B AE1 K AH2 P"},
-        {"undergo", "AH2 N D ER0 G OW1", "AH2 N D ER0 G OW1"},       // primary: the rhyme
-        {"tableau", "T AE0 B L OW2", "T AE0 B L OW2"},               // no primary before it
-        {"bowsprit", "B OW1 S P R IH2 T", "B OW1 S P R IH2 T"},      // IH T is not a weak final
+        {"undergo", "AH2 N D ER0 G OW1", "AH2 N D ER0 G OW1"},   // primary: the rhyme
+        {"tableau", "T AE0 B L OW2", "T AE0 B L OW2"},           // no primary before it
+        {"bowsprit", "B OW1 S P R IH2 T", "B OW1 S P R IH2 T"},  // IH T is not a weak final
     };
     for (const auto& [word, phonemes, expected] : cases)
         EXPECT_EQ(settleFinalStress(word, phonemes, known), expected) << word;
@@ -142,11 +177,11 @@ TEST(GuessPlausibility, AGuessNeedsAVowelForEachSpelledVowelGroup)
         {"plagae", "P L AH1 JH", false},
         {"pupae", "P Y UW1 P", false},
         {"couscous", "K UW1 S K UW0 S", true},
-        {"cake", "K EY1 K", true},             // a lone e may be silent
+        {"cake", "K EY1 K", true},  // a lone e may be silent
         {"abatement", "AH0 B EY1 T M AH0 N T", true},
-        {"queen", "K W IY1 N", true},          // u of qu, gu before a vowel
+        {"queen", "K W IY1 N", true},  // u of qu, gu before a vowel
         {"guard", "G AA1 R D", true},
-        {"yard", "Y AA1 R D", true},           // y before a vowel starts a word
+        {"yard", "Y AA1 R D", true},  // y before a vowel starts a word
         {"rhythm", "R IH1 DH AH0 M", true},
         {"novae", "N OW1 V", false},
         {"cat-boat", "K AE1 T B OW2 T", true},  // groups counted per part
@@ -177,8 +212,16 @@ TEST(SpellingVariants, RewriteBritishSpellingsOnlyWhereTheyAre)
         {"manoeuvred", {"manoeuvered", "maneuvred", "maneuvered"}},  // each rule alone, then all together
         {"mouldering", {"moldering"}},
         // Not British spellings: left alone.
-        {"tour", {}}, {"flour", {}}, {"rise", {}}, {"fence", {}}, {"rogue", {}}, {"shoe", {}}, {"poet", {}},
-        {"formulae", {}}, {"analyses", {}}, {"time", {}},
+        {"tour", {}},
+        {"flour", {}},
+        {"rise", {}},
+        {"fence", {}},
+        {"rogue", {}},
+        {"shoe", {}},
+        {"poet", {}},
+        {"formulae", {}},
+        {"analyses", {}},
+        {"time", {}},
     };
     for (const auto& [word, expected] : cases)
         EXPECT_EQ(americanSpellings(word), expected) << word;

@@ -99,9 +99,10 @@ private:
             if (!window || !window->isVisible())
                 continue;
             note(QStringLiteral("window"), rect(window->frameGeometry()));
-            for (const char* name : {"txtWordToFind", "btnSearch", "btnFirst", "btnBack", "btnForward",
-                                     "btnLast", "btnClear"}) {
-                if (auto* control = window->findChild<QWidget*>(QLatin1String(name)); control && control->isVisible())
+            for (const char* name :
+                 {"txtWordToFind", "btnSearch", "btnFirst", "btnBack", "btnForward", "btnLast", "btnClear"}) {
+                if (auto* control = window->findChild<QWidget*>(QLatin1String(name));
+                    control && control->isVisible())
                     note(QStringLiteral("widget ") + QLatin1String(name),
                          rect(QRect(control->mapToGlobal(QPoint(0, 0)), control->size())));
             }
@@ -109,8 +110,7 @@ private:
                 note(QStringLiteral("word"), word->text());
             if (QStatusBar* bar = window->statusBar()) {
                 QList<QLabel*> panels = bar->findChildren<QLabel*>();
-                std::sort(panels.begin(), panels.end(),
-                          [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+                std::sort(panels.begin(), panels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
                 for (int i = 0; i < panels.size(); ++i)
                     note(QStringLiteral("status %1").arg(i), panels[i]->text());
             }

@@ -34,7 +34,6 @@ mode_t modeOf(const fs::path& path)
     return info.st_mode & 07777;
 }
 
-
 // A folder that belongs to someone else: as root one is made and given away;
 // otherwise the root folder, which is root's.
 fs::path foreignFolder(const fs::path& wanted)
@@ -147,8 +146,8 @@ TEST(EngineUserFolder, FoldersWithoutRoomArePassedOver)
     fs::create_directories(base / "cache");
     fs::create_directories(base / "home");
     fs::create_directories(base / "tmp");
-    const std::map<std::string, std::string> environment = {
-        {"XDG_CACHE_HOME", (base / "cache").string()}, {"HOME", (base / "home").string()}};
+    const std::map<std::string, std::string> environment = {{"XDG_CACHE_HOME", (base / "cache").string()},
+                                                            {"HOME", (base / "home").string()}};
     std::map<fs::path, std::uintmax_t> room;
     EngineUser user;
     user.uid = ::geteuid();

@@ -1,11 +1,11 @@
 // The guard that keeps engines with different lock folders off one file.
 
-#include "lookup/database.h"
 #include "engine/engine_environment.h"
+#include "engine/engine_file_guard.h"
+#include "lookup/database.h"
+#include "lookup/error.h"
 #include "tests/kit/child_process.h"
 #include "tests/kit/files.h"
-#include "engine/engine_file_guard.h"
-#include "lookup/error.h"
 #include "tests/kit/fixture_dictionary.h"
 #include "tests/kit/temp_folder.h"
 
@@ -45,8 +45,7 @@ TEST_F(EngineFileGuardTest, SharesTheFileWithTheSameLockFolderOnly)
         otherFolder.claim(database, theirLocks);
         ADD_FAILURE() << "claimed a file another lock folder uses";
     } catch (const Error& error) {
-        EXPECT_NE(std::string(error.what()).find("\"" + database + "\""), std::string::npos)
-            << error.what();
+        EXPECT_NE(std::string(error.what()).find("\"" + database + "\""), std::string::npos) << error.what();
     }
     EXPECT_FALSE(otherFolder.isClaimed());
 

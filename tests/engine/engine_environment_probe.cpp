@@ -15,9 +15,9 @@
 //       appears; prints "claimed"
 // Failures print "error: <message>" and end with exit code 1.
 
-#include "lookup/database.h"
 #include "engine/engine_environment.h"
 #include "engine/engine_file_guard.h"
+#include "lookup/database.h"
 #include "lookup/error.h"
 
 #include <chrono>
@@ -96,7 +96,8 @@ int run(int argc, char** argv)
         waitForFile(argv[5]);
         return 0;
     }
-    std::fprintf(stderr, "usage: engine_environment_probe env | read <db> | hold <db> <ready> <release> | claim <db> <locks> <ready> <release>\n");
+    std::fprintf(stderr, "usage: engine_environment_probe env | read <db> | hold <db> <ready> <release> | "
+                         "claim <db> <locks> <ready> <release>\n");
     return 2;
 }
 

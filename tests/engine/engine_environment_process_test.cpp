@@ -2,14 +2,14 @@
 // dictionary file at once, root and a normal user taking turns, and a
 // "host/port:path" name still going to the network.
 
-#include "lookup/database.h"
 #include "engine/engine_environment.h"
+#include "engine/engine_root.h"
+#include "lookup/database.h"
+#include "lookup/error.h"
 #include "tests/kit/child_process.h"
 #include "tests/kit/files.h"
-#include "tests/kit/normal_user.h"
-#include "engine/engine_root.h"
-#include "lookup/error.h"
 #include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/normal_user.h"
 #include "tests/kit/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ChildEnvironment;
+using testing::ChildLaunch;
 using testing::ChildProcess;
 using testing::ChildResult;
-using testing::ChildLaunch;
 using testing::NormalUser;
 using testing::runChild;
 using testing::TempFolder;
@@ -42,7 +42,8 @@ const std::string probe = SONORIX_ENGINE_PROBE;
 
 // The probe as a freshly started program: its own engine choice, its output
 // in `outputFile`.
-ChildLaunch probeSpec(std::vector<std::string> command, fs::path outputFile, ChildEnvironment environment = {})
+ChildLaunch probeSpec(std::vector<std::string> command, fs::path outputFile,
+                      ChildEnvironment environment = {})
 {
     return {.command = std::move(command),
             .environment = testing::freshProgramEnvironment(std::move(environment)),
@@ -53,9 +54,10 @@ class EngineProcesses : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testing::createFixtureDatabase(database, {{"time", "M AY1 T", 1, 1},
-                                                  {"rhyme", "M AY1 R", 1, 2},
-                                                  {"paradigm", "M AY1 D AH0 R AE1 P", 3, 5}},
+        testing::createFixtureDatabase(database,
+                                       {{"time", "M AY1 T", 1, 1},
+                                        {"rhyme", "M AY1 R", 1, 2},
+                                        {"paradigm", "M AY1 D AH0 R AE1 P", 3, 5}},
                                        {});
     }
 
@@ -80,8 +82,7 @@ TEST_F(EngineProcesses, PreparesTheUsersOwnFoldersOnceAndKeepsWhatTheUserSet)
     const fs::path home = folder.path() / "home";
     fs::create_directories(home);
     const fs::path ours = home / ".cache" / "sonorix";
-    const std::map<std::string, std::string> environment = {{"HOME", home.string()},
-                                                            {"XDG_CACHE_HOME", ""}};
+    const std::map<std::string, std::string> environment = {{"HOME", home.string()}, {"XDG_CACHE_HOME", ""}};
 
     const ChildResult fresh = runChild(probeSpec({probe, "env"}, output("fresh"), environment));
     EXPECT_EQ(fresh.exitCode, 0);
@@ -92,11 +93,9 @@ TEST_F(EngineProcesses, PreparesTheUsersOwnFoldersOnceAndKeepsWhatTheUserSet)
     auto withLock = environment;
     withLock["FIREBIRD_LOCK"] = (folder.path() / "my-locks").string();
     const ChildResult kept = runChild(probeSpec({probe, "env"}, output("kept"), withLock));
-    EXPECT_NE(kept.output.find("first FIREBIRD_LOCK=" + withLock["FIREBIRD_LOCK"] + "\n"),
-              std::string::npos)
+    EXPECT_NE(kept.output.find("first FIREBIRD_LOCK=" + withLock["FIREBIRD_LOCK"] + "\n"), std::string::npos)
         << kept.output;
-    EXPECT_NE(kept.output.find("first FIREBIRD=" + (ours / "firebird").string() + "\n"),
-              std::string::npos)
+    EXPECT_NE(kept.output.find("first FIREBIRD=" + (ours / "firebird").string() + "\n"), std::string::npos)
         << kept.output;
 
     // The configuration it made is a working one: the dictionary opens with
@@ -127,7 +126,8 @@ TEST_F(EngineProcesses, TwoProcessesUseOneFileAtTheSameTime)
     // keep working.
     const fs::path ready = folder.path() / "ready";
     const fs::path release = folder.path() / "release";
-    ChildProcess holder(probeSpec({probe, "hold", database, ready.string(), release.string()}, output("holder")));
+    ChildProcess holder(
+        probeSpec({probe, "hold", database, ready.string(), release.string()}, output("holder")));
     ASSERT_GT(holder.pid(), 0);
     ASSERT_TRUE(waitForFile(ready));
     EXPECT_EQ(countRows(statement), 3);
@@ -140,8 +140,8 @@ TEST_F(EngineProcesses, TwoProcessesUseOneFileAtTheSameTime)
     // FIREBIRD root of the user's choosing, which is kept, cannot join.
     const auto systemRoot = findSystemEngineRoot();
     ASSERT_TRUE(systemRoot.has_value());
-    const ChildResult single = runChild(probeSpec({probe, "read", database}, output("single"),
-                                        {{"FIREBIRD", systemRoot->string()}}));
+    const ChildResult single = runChild(
+        probeSpec({probe, "read", database}, output("single"), {{"FIREBIRD", systemRoot->string()}}));
     EXPECT_EQ(single.exitCode, 1);
     EXPECT_NE(single.output.find("Database already opened with engine instance, incompatible with current"),
               std::string::npos)
@@ -240,14 +240,13 @@ TEST_F(EngineProcesses, RootAndANormalUserTakeTurns)
     const struct Turn {
         const char* who;
         bool asUser;
-    } turns[] = {{"user first", true}, {"then root", false}, {"then the user again", true},
-                 {"and root again", false}};
+    } turns[] = {
+        {"user first", true}, {"then root", false}, {"then the user again", true}, {"and root again", false}};
     for (const Turn& turn : turns) {
         SCOPED_TRACE(turn.who);
         const std::vector<std::string> read = {probe, "read", database};
-        const ChildResult result =
-            turn.asUser ? runChild(user.as(probeSpec(read, output("turn"))))
-                        : runChild(probeSpec(read, output("turn"), rootEnvironment));
+        const ChildResult result = turn.asUser ? runChild(user.as(probeSpec(read, output("turn"))))
+                                               : runChild(probeSpec(read, output("turn"), rootEnvironment));
         EXPECT_EQ(result.exitCode, 0) << result.output;
         EXPECT_EQ(result.output, "rows=3\n");
     }
@@ -258,9 +257,10 @@ TEST_F(EngineProcesses, RootAndANormalUserTakeTurns)
     sharedForRoot["FIREBIRD_LOCK"] = folder.file("shared-lock");
     auto sharedForUser = user.environment();
     sharedForUser["FIREBIRD_LOCK"] = folder.file("shared-lock");
-    EXPECT_EQ(runChild(probeSpec({probe, "read", database}, output("shared-root"), sharedForRoot)).exitCode, 0);
-    const ChildResult shutOut =
-        runChild(user.as(probeSpec({probe, "read", database}, output("shared-user"), sharedForUser)));
+    EXPECT_EQ(runChild(probeSpec({probe, "read", database}, output("shared-root"), sharedForRoot)).exitCode,
+              0);
+    const ChildResult shutOut = runChild(
+        user.as(probeSpec({probe, "read", database}, output("shared-user"), sharedForUser)));
     EXPECT_EQ(shutOut.exitCode, 1);
     EXPECT_NE(shutOut.output.find("Permission denied"), std::string::npos) << shutOut.output;
 }

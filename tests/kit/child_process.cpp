@@ -50,7 +50,8 @@ struct ExecImage {
     std::vector<char*> argv;
     std::vector<char*> envp;
 
-    explicit ExecImage(const ChildLaunch& launch) : program(programPath(launch.command.at(0))), argumentTexts(launch.command)
+    explicit ExecImage(const ChildLaunch& launch)
+        : program(programPath(launch.command.at(0))), argumentTexts(launch.command)
     {
         for (char** entry = environ; *entry; ++entry) {
             const std::string text = *entry;

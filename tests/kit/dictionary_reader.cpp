@@ -2,7 +2,6 @@
 
 #include "engine/engine_environment.h"
 
-
 namespace sonorix::testing {
 
 DictionaryReader::DictionaryReader(const std::filesystem::path& file)

@@ -17,7 +17,8 @@ public:
     ~DictionaryReader();
 
     // Every row of a query as text, columns in the order given.
-    std::vector<std::vector<std::string>> rows(const std::string& sql, const std::vector<std::string>& columns,
+    std::vector<std::vector<std::string>> rows(const std::string& sql,
+                                               const std::vector<std::string>& columns,
                                                std::vector<std::string> values = {});
     // The integer in column N of the first row of a query.
     int number(const std::string& sql, std::vector<std::string> values = {});

@@ -37,7 +37,8 @@ void createFixtureDatabase(const std::string& path, const std::vector<RhymeRow>&
         st.run();
     }
     for (const auto& row : idioms) {
-        st.setStatement({"INSERT INTO Idioms (Idiom, RhymesWith) VALUES (?, ?)"}, {row.idiom, row.rhymesWith});
+        st.setStatement({"INSERT INTO Idioms (Idiom, RhymesWith) VALUES (?, ?)"},
+                        {row.idiom, row.rhymesWith});
         st.run();
     }
     tr.commit();

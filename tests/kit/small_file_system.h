@@ -38,8 +38,8 @@ private:
 }  // namespace sonorix::testing
 
 // Skips the test, saying why, when `fs` could not be mounted.
-#define SONORIX_REQUIRE_MOUNTED(fs)                                                              \
-    do {                                                                                         \
-        if (!(fs).available())                                                                   \
-            GTEST_SKIP() << "no small file system for this test: " << (fs).reason();             \
+#define SONORIX_REQUIRE_MOUNTED(fs)                                                                          \
+    do {                                                                                                     \
+        if (!(fs).available())                                                                               \
+            GTEST_SKIP() << "no small file system for this test: " << (fs).reason();                         \
     } while (false)

@@ -1,10 +1,10 @@
 #include "lookup/database.h"
 #include "lookup/dictionary_connection.h"
 #include "lookup/error.h"
-#include "tests/kit/fixture_dictionary.h"
-#include "tests/kit/temp_folder.h"
 #include "lookup/result_page.h"
 #include "lookup/scratch_table.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -156,9 +156,11 @@ TEST_F(DatabaseTest, AScratchTableOfAnOlderKindLeftBehindIsReplaced)
         c.IBTransaction.commit();
         // The insert is still prepared: the replacement must let go of it.
         CreateScratchTable(c.IBTimeTable, c.IBTransaction);
-        c.qryRhymes.setStatement({"SELECT RDB$RELATION_TYPE AS T FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TIMERHYMES'"});
+        c.qryRhymes.setStatement(
+            {"SELECT RDB$RELATION_TYPE AS T FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TIMERHYMES'"});
         c.qryRhymes.query();
-        EXPECT_EQ(c.qryRhymes.readInteger("T"), 5) << "a temporary table whose rows go at commit: " << creation;
+        EXPECT_EQ(c.qryRhymes.readInteger("T"), 5)
+            << "a temporary table whose rows go at commit: " << creation;
         c.qryRhymes.setStatement({"SELECT COUNT(*) AS N FROM TimeRhymes"});
         c.qryRhymes.query();
         EXPECT_EQ(c.qryRhymes.readInteger("N"), 0) << creation;
@@ -214,7 +216,8 @@ TEST(DatabaseFailures, UnopenableFilesNameTheFile)
     }
     for (const auto& path : {missing, garbage, truncated, folder.path().string()}) {
         const std::string before = std::filesystem::exists(path) && !std::filesystem::is_directory(path)
-                                       ? readFileBytes(path) : std::string();
+                                       ? readFileBytes(path)
+                                       : std::string();
         DictionaryConnection c;
         c.Db.setDatabaseName(path);
         try {

@@ -20,18 +20,18 @@ using testing::TempFolder;
 // neither the connection nor the session that owns it may change places.
 static_assert(!std::is_copy_constructible_v<Database> && !std::is_move_constructible_v<Database>);
 static_assert(!std::is_copy_assignable_v<Database> && !std::is_move_assignable_v<Database>);
-static_assert(!std::is_copy_constructible_v<DictionarySession>
-              && !std::is_move_constructible_v<DictionarySession>);
+static_assert(
+    !std::is_copy_constructible_v<DictionarySession> && !std::is_move_constructible_v<DictionarySession>);
 static_assert(!std::is_copy_assignable_v<DictionarySession> && !std::is_move_assignable_v<DictionarySession>);
 
 class DictionarySessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testing::createFixtureDatabase(dictionary,
-                                       {{"time", "M AY1 T", 1, 1}, {"rhyme", "M AY1 R", 1, 2},
-                                        {"sublime", "M AY1 L B AH0 S", 2, 5}},
-                                       {{"a stitch in time", "rhyme"}});
+        testing::createFixtureDatabase(
+            dictionary,
+            {{"time", "M AY1 T", 1, 1}, {"rhyme", "M AY1 R", 1, 2}, {"sublime", "M AY1 L B AH0 S", 2, 5}},
+            {{"a stitch in time", "rhyme"}});
         settings.resultPagePath = folder.file("page.html");
         settings.styleSheetName = "SonorixFREE.css";
         settings.makerAddress = "https://maker.test/";

@@ -17,16 +17,16 @@ std::vector<RhymeRow> fixtureRows()
 {
     return {
         {"love", "V AH1 L", 1, 1},
-        {"dove", "V AH1 D", 1, 3},        // perfect
-        {"tough", "F AH1 T", 1, 2},       // family
-        {"buzz", "Z AH1 B", 1, 5},        // family
-        {"gloves", "Z V AH1 L G", 1, 4},  // additive
-        {"huh", "AH1 HH", 1, 9},          // subtractive
-        {"mud", "D AH1 M", 1, 3},         // assonance
-        {"Rub", "B AH1 R", 1, 6},         // assonance, listed in lower case
-        {"above", "V AH1 B AH0", 2, 2},   // perfect
-        {"leave", "V IY1 L", 1, 1},       // another vowel
-        {"cover", "R ER0 V AH1 K", 2, 2}, // another syllable count after the vowel
+        {"dove", "V AH1 D", 1, 3},         // perfect
+        {"tough", "F AH1 T", 1, 2},        // family
+        {"buzz", "Z AH1 B", 1, 5},         // family
+        {"gloves", "Z V AH1 L G", 1, 4},   // additive
+        {"huh", "AH1 HH", 1, 9},           // subtractive
+        {"mud", "D AH1 M", 1, 3},          // assonance
+        {"Rub", "B AH1 R", 1, 6},          // assonance, listed in lower case
+        {"above", "V AH1 B AH0", 2, 2},    // perfect
+        {"leave", "V IY1 L", 1, 1},        // another vowel
+        {"cover", "R ER0 V AH1 K", 2, 2},  // another syllable count after the vowel
         // Two pronunciations: perfect by one, so not a near rhyme at all.
         {"of", "V AH1", 1, 1},
         {"of", "V AH0", 1, 1},
@@ -40,9 +40,9 @@ std::vector<RhymeRow> fixtureRows()
         {"storage", "JH AH0 R AO1 T S", 2, 3},
         {"florence", "S N AH0 R AO1 L F", 2, 6},
         {"boring", "NG AH0 R AO1 B", 2, 2},
-        {"foreign", "N AH0 R AA1 F", 2, 3},   // subtractive, for the second pronunciation
-        {"forum", "M AH0 R AO1 F", 2, 3},     // a nasal for the nasal and one less: assonance
-        {"aura", "AH0 R AO1", 2, 4},          // two consonants less: assonance
+        {"foreign", "N AH0 R AA1 F", 2, 3},  // subtractive, for the second pronunciation
+        {"forum", "M AH0 R AO1 F", 2, 3},    // a nasal for the nasal and one less: assonance
+        {"aura", "AH0 R AO1", 2, 4},         // two consonants less: assonance
         {"corn", "N R AO1 K", 1, 3},
         {"overlove", "V AH2 L R EH0 V OW1", 3, 10},  // secondary stress: not in the index
     };
@@ -90,9 +90,10 @@ TEST_F(NearRhymeSearch, OrangeGetsPorridgeAndStorageAndEachPronunciationItsOwn)
     EXPECT_EQ(wordsOf(findNearRhymes(dictionary.qryRhymes, {"JH N AH0 R AO1"}, "orange", {})),
               (std::vector<std::vector<std::string>>{
                   {"florence"}, {"porridge", "storage"}, {"aura", "boring", "forum"}}));
-    EXPECT_EQ(wordsOf(findNearRhymes(dictionary.qryRhymes, {"JH N AH0 R AO1", "JH N AH0 R AA1"}, "orange", {})),
-              (std::vector<std::vector<std::string>>{
-                  {"florence"}, {"foreign", "porridge", "storage"}, {"aura", "boring", "forum"}}));
+    EXPECT_EQ(
+        wordsOf(findNearRhymes(dictionary.qryRhymes, {"JH N AH0 R AO1", "JH N AH0 R AA1"}, "orange", {})),
+        (std::vector<std::vector<std::string>>{
+            {"florence"}, {"foreign", "porridge", "storage"}, {"aura", "boring", "forum"}}));
 }
 
 TEST_F(NearRhymeSearch, NothingWithoutAStressedVowel)

@@ -4,13 +4,13 @@
 
 #include "lookup/collation.h"
 #include "lookup/dictionary_connection.h"
-#include "tests/kit/fixture_dictionary.h"
-#include "tests/kit/temp_folder.h"
 #include "lookup/result_page.h"
 #include "lookup/rhyme_key.h"
 #include "lookup/rhyme_search.h"
 #include "lookup/scratch_table.h"
 #include "lookup/text8.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +34,11 @@ TEST(RandomInput, SearchesNeverFail)
 {
     testing::TempFolder folder;
     testing::createFixtureDatabase(folder.file("dict.fdb"),
-                                   {{"time", "M AY1 T", 1, 1}, {"rhyme", "M AY1 R", 1, 2},
-                                    {"a", "AH0", 1, 1}, {"uh", "AH0 HH", 1, 1}, {"%", "% _1", 1, 1},
+                                   {{"time", "M AY1 T", 1, 1},
+                                    {"rhyme", "M AY1 R", 1, 2},
+                                    {"a", "AH0", 1, 1},
+                                    {"uh", "AH0 HH", 1, 1},
+                                    {"%", "% _1", 1, 1},
                                     {"o'", "OW1 '", 1, 1}},
                                    {{"in time", "time"}, {"a'b%c", "rhyme"}});
     DictionaryConnection c;
@@ -46,9 +49,19 @@ TEST(RandomInput, SearchesNeverFail)
     const auto collator = makeUserLocaleCollator();
 
     std::mt19937 random(4242);
-    const std::vector<std::string> special = {"", " ", "'", "\"", "%", "_", "'; DROP TABLE Rhymes; --",
-                                              std::string(10000, 'a'), std::string(100, 'a'),
-                                              std::string("ti\0me", 5), "\r\n\t", "TIME", "o'"};
+    const std::vector<std::string> special = {"",
+                                              " ",
+                                              "'",
+                                              "\"",
+                                              "%",
+                                              "_",
+                                              "'; DROP TABLE Rhymes; --",
+                                              std::string(10000, 'a'),
+                                              std::string(100, 'a'),
+                                              std::string("ti\0me", 5),
+                                              "\r\n\t",
+                                              "TIME",
+                                              "o'"};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
     int searches = 0;
     for (int round = 0; round < 600 && std::chrono::steady_clock::now() < deadline; ++round) {

@@ -15,11 +15,11 @@ TEST(RhymeForm, StoresWhatWritersCountAsPerfectRhymes)
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         // phonemes, stored form, rhyming part
         {"T AY1 M", "T AY1 M", "AY1 M"},
-        {"OW1 V ER0 T AY2 M", "OW1 V ER0 T AY1 M", "AY1 M"},      // secondary stress rhymes too
+        {"OW1 V ER0 T AY2 M", "OW1 V ER0 T AY1 M", "AY1 M"},  // secondary stress rhymes too
         {"HH IH1 N JH AH0 Z", "HH IH1 N JH AH0 Z", "IH1 N JH AH0 Z"},
-        {"S IH1 N JH IH0 Z", "S IH1 N JH AH0 Z", "IH1 N JH AH0 Z"},  // reduced vowels alike
+        {"S IH1 N JH IH0 Z", "S IH1 N JH AH0 Z", "IH1 N JH AH0 Z"},                    // reduced vowels alike
         {"IH2 N F ER0 M EY1 SH IH0 N", "IH2 N F ER0 M EY1 SH AH0 N", "EY1 SH AH0 N"},  // before it: kept
-        {"DH AH0", "DH AH0", "DH AH0"},                            // no stressed vowel: unchanged
+        {"DH AH0", "DH AH0", "DH AH0"},  // no stressed vowel: unchanged
         {"DH IH0", "DH IH0", "DH IH0"},
         {"HH M", "HH M", "HH M"},
     };

@@ -24,25 +24,22 @@ TEST_P(RhymeKeyTable, ExtractsKey)
     EXPECT_EQ(input, c.reversed) << "the caller's text must stay unchanged";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RhymeKeyTable,
-    ::testing::Values(
-        KeyCase{"cat", "T AE1 K", "T AE1"},
-        KeyCase{"stressedFirst", "AY1 T", "AY1"},
-        KeyCase{"stressTwoEndsKey", "NG IH0 K2 AH1", "NG IH0 K2"},
-        KeyCase{"firstOfEitherKind", "N AH2 M IY1", "N AH2"},
-        KeyCase{"loneUnstressed", "M", "M "},
-        KeyCase{"noStressAtAll", "AH0 B", "AH0 B "},
-        KeyCase{"empty", "", ""},
-        KeyCase{"leadingBlank", " T AE1 K", ""},
-        KeyCase{"twoBlanksBeforeStress", "T  AE1 K", "T "},
-        KeyCase{"trailingBlanksAfterStress", "AE1   ", "AE1"},
-        KeyCase{"trailingTab", "T AE1\t", "T AE1"},
-        KeyCase{"trailingLineBreak", "T AE1\r\n", "T AE1"},
-        KeyCase{"lowerCaseKeepsCase", "t ae1 k", "t ae1"},
-        KeyCase{"controlInsideSymbolStays", "T\tX AE1", "T\tX AE1"},
-        KeyCase{"unstressedThenTrailingBlank", "T ", "T "}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RhymeKeyTable,
+                         ::testing::Values(KeyCase{"cat", "T AE1 K", "T AE1"},
+                                           KeyCase{"stressedFirst", "AY1 T", "AY1"},
+                                           KeyCase{"stressTwoEndsKey", "NG IH0 K2 AH1", "NG IH0 K2"},
+                                           KeyCase{"firstOfEitherKind", "N AH2 M IY1", "N AH2"},
+                                           KeyCase{"loneUnstressed", "M", "M "},
+                                           KeyCase{"noStressAtAll", "AH0 B", "AH0 B "},
+                                           KeyCase{"empty", "", ""}, KeyCase{"leadingBlank", " T AE1 K", ""},
+                                           KeyCase{"twoBlanksBeforeStress", "T  AE1 K", "T "},
+                                           KeyCase{"trailingBlanksAfterStress", "AE1   ", "AE1"},
+                                           KeyCase{"trailingTab", "T AE1\t", "T AE1"},
+                                           KeyCase{"trailingLineBreak", "T AE1\r\n", "T AE1"},
+                                           KeyCase{"lowerCaseKeepsCase", "t ae1 k", "t ae1"},
+                                           KeyCase{"controlInsideSymbolStays", "T\tX AE1", "T\tX AE1"},
+                                           KeyCase{"unstressedThenTrailingBlank", "T ", "T "}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NextToken, SplitsAtSeparatorWithoutTrimming)
 {

@@ -3,11 +3,11 @@
 #include "lookup/collation.h"
 #include "lookup/dictionary_connection.h"
 #include "lookup/error.h"
-#include "tests/kit/fixture_dictionary.h"
-#include "tests/kit/temp_folder.h"
 #include "lookup/frequency_class.h"
 #include "lookup/result_page.h"
 #include "lookup/scratch_table.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,8 @@ std::string pageOf(std::initializer_list<std::string> lines)
     return out;
 }
 
-const std::string kOpening = "<HTML>\r\n<HEAD><LINK REL=STYLESHEET HREF=\"SonorixFREE.css\"></HEAD>\r\n<BODY>\r\n";
+const std::string kOpening =
+    "<HTML>\r\n<HEAD><LINK REL=STYLESHEET HREF=\"SonorixFREE.css\"></HEAD>\r\n<BODY>\r\n";
 const std::string kEnd =
     "<H4><hr>Discover the ultimate rhyming dictionary! Download a free 30-day trial of the full "
     "version of Sonorix at <A HREF=\"https://maker.test/\">https://maker.test/</A></H4>\r\n"
@@ -77,9 +78,11 @@ std::vector<RhymeRow> fixtureRows()
 
 std::vector<testing::IdiomRow> fixtureIdioms()
 {
-    return {{"A Stitch In Time", "time"}, {"a stitch in time", "Time"}, {"in rhyme", "rhyme"},
-            {"time", "time"},           {"prime of life", "prime"},   {"Bed Of Roses", "roses"},
-            {"Crazy Like A Fox", "fox"}, {"cool cat", "cat"},         {"just a hat", "hat"}};
+    return {{"A Stitch In Time", "time"}, {"a stitch in time", "Time"},
+            {"in rhyme", "rhyme"},        {"time", "time"},
+            {"prime of life", "prime"},   {"Bed Of Roses", "roses"},
+            {"Crazy Like A Fox", "fox"},  {"cool cat", "cat"},
+            {"just a hat", "hat"}};
 }
 
 class RhymeSearchTest : public ::testing::Test {
@@ -128,31 +131,33 @@ TEST_F(RhymeSearchTest, WritesTheWholePageByteForByte)
     EXPECT_TRUE(outcome.pageShown);
     EXPECT_TRUE(outcome.pageWritten);
     EXPECT_EQ(pumped, 1);
-    const std::string expected = kOpening + pageOf({
-        "<P><B><SPAN>Time</SPAN></B></P>",
-        // a null syllable count reads as 0: no group header before it
-        "<SPAN CLASS=\"common\">mime</SPAN>",
-        "<P><B>1 syllable words</B></P><P>",
-        // "TIME" is counted but not listed
-        "<SPAN CLASS=\"notcommon\">chime</SPAN>, ",
-        "<SPAN CLASS=\"common\">climb</SPAN>, ",
-        "<SPAN CLASS=\"\">grime</SPAN>, ",
-        "<SPAN CLASS=\"\">lime</SPAN>, ",
-        "<SPAN CLASS=\"notindictionary\">prime</SPAN>, ",
-        "<SPAN CLASS=\"common\">rhyme</SPAN>, ",
-        "<SPAN CLASS=\"\">slime</SPAN>, ",
-        "<SPAN CLASS=\"\">thyme</SPAN>",
-        "<P><B>2 syllable words</B></P><P>",
-        "<SPAN CLASS=\"somewhatcommon\">sublime</SPAN>",
-        "<P><B>3 syllable words</B></P><P>",
-        "<SPAN CLASS=\"somewhatcommon\">overtime</SPAN>",
-        "</P>",
-        "<P><B>Idioms/Phrases/Proverbs</B></P><UL>",
-        "<LI>a stitch in time</LI>",
-        "<LI>in rhyme</LI>",
-        "<LI>prime of life</LI>",
-        "</UL>",
-    }) + kEnd;
+    const std::string expected = kOpening
+                                 + pageOf({
+                                     "<P><B><SPAN>Time</SPAN></B></P>",
+                                     // a null syllable count reads as 0: no group header before it
+                                     "<SPAN CLASS=\"common\">mime</SPAN>",
+                                     "<P><B>1 syllable words</B></P><P>",
+                                     // "TIME" is counted but not listed
+                                     "<SPAN CLASS=\"notcommon\">chime</SPAN>, ",
+                                     "<SPAN CLASS=\"common\">climb</SPAN>, ",
+                                     "<SPAN CLASS=\"\">grime</SPAN>, ",
+                                     "<SPAN CLASS=\"\">lime</SPAN>, ",
+                                     "<SPAN CLASS=\"notindictionary\">prime</SPAN>, ",
+                                     "<SPAN CLASS=\"common\">rhyme</SPAN>, ",
+                                     "<SPAN CLASS=\"\">slime</SPAN>, ",
+                                     "<SPAN CLASS=\"\">thyme</SPAN>",
+                                     "<P><B>2 syllable words</B></P><P>",
+                                     "<SPAN CLASS=\"somewhatcommon\">sublime</SPAN>",
+                                     "<P><B>3 syllable words</B></P><P>",
+                                     "<SPAN CLASS=\"somewhatcommon\">overtime</SPAN>",
+                                     "</P>",
+                                     "<P><B>Idioms/Phrases/Proverbs</B></P><UL>",
+                                     "<LI>a stitch in time</LI>",
+                                     "<LI>in rhyme</LI>",
+                                     "<LI>prime of life</LI>",
+                                     "</UL>",
+                                 })
+                                 + kEnd;
     EXPECT_EQ(page(), expected);
 }
 
@@ -191,12 +196,11 @@ TEST_F(RhymeSearchTest, OutcomesOfEachKindOfSearch)
                  "<SPAN CLASS=\"common\">need</SPAN>", "</P>"})},
         // an unstressed key keeps its blank: "ugh" (same sounds, nothing after) is no rhyme
         {"uh", 1, true, true,
-         pageOf({"<P><B>1 syllable words</B></P><P>", "<SPAN CLASS=\"somewhatcommon\">duh</SPAN>",
-                 "</P>"})},
+         pageOf({"<P><B>1 syllable words</B></P><P>", "<SPAN CLASS=\"somewhatcommon\">duh</SPAN>", "</P>"})},
         // a key with a wildcard character is matched with LIKE semantics
         {"under", 1, true, true,
-         pageOf({"<P><B>2 syllable words</B></P><P>", "<SPAN CLASS=\"somewhatcommon\">other</SPAN>",
-                 "</P>"})},
+         pageOf(
+             {"<P><B>2 syllable words</B></P><P>", "<SPAN CLASS=\"somewhatcommon\">other</SPAN>", "</P>"})},
         {"it's", 1, true, true,
          pageOf({"<P><B>1 syllable words</B></P><P>", "<SPAN CLASS=\"common\">bits</SPAN>", "</P>"})},
         {"100%", 0, false, true, ""},
@@ -217,8 +221,7 @@ TEST_F(RhymeSearchTest, OutcomesOfEachKindOfSearch)
             EXPECT_EQ(page(), "sentinel") << "a word that is not found leaves the page alone";
             continue;
         }
-        EXPECT_EQ(page(), kOpening + pageOf({"<P><B><SPAN>" + c.word + "</SPAN></B></P>"})
-                                  + c.body + kEnd);
+        EXPECT_EQ(page(), kOpening + pageOf({"<P><B><SPAN>" + c.word + "</SPAN></B></P>"}) + c.body + kEnd);
     }
 }
 
@@ -270,9 +273,16 @@ TEST_F(RhymeSearchTest, AFailingReadBackStillWritesTheFooter)
 
 TEST(FrequencyClass, MapsEveryValue)
 {
-    const std::vector<std::pair<int, std::string>> table = {
-        {1, "verycommon"}, {2, "common"}, {4, "common"}, {5, "somewhatcommon"}, {8, "somewhatcommon"},
-        {9, "notcommon"}, {10, "notindictionary"}, {0, ""}, {11, ""}, {-1, ""}};
+    const std::vector<std::pair<int, std::string>> table = {{1, "verycommon"},
+                                                            {2, "common"},
+                                                            {4, "common"},
+                                                            {5, "somewhatcommon"},
+                                                            {8, "somewhatcommon"},
+                                                            {9, "notcommon"},
+                                                            {10, "notindictionary"},
+                                                            {0, ""},
+                                                            {11, ""},
+                                                            {-1, ""}};
     for (const auto& [value, name] : table) {
         EXPECT_EQ(GetFrequencyClass(value, true), name) << value;
         EXPECT_EQ(GetFrequencyClass(value, false), "link") << value;
@@ -296,8 +306,8 @@ TEST(Collation, SortKeysOrderLikeTheComparison)
     // Sorting goes by keys where the platform makes them; they must give
     // the order the comparison gives, for any bytes.
     auto collator = makeUserLocaleCollator();
-    std::vector<std::string> texts = {"b", "A", "a", "ab", "a b", "", "\xC0\xE0", "\xE0", "z-z", "Z", "zz",
-                                      "time", "Time", "TIME", "\x01", "a'b", "a\"b"};
+    std::vector<std::string> texts = {"b", "A",  "a",    "ab",   "a b",  "",     "\xC0\xE0", "\xE0", "z-z",
+                                      "Z", "zz", "time", "Time", "TIME", "\x01", "a'b",      "a\"b"};
     for (int i = 0; i < 200; ++i)
         texts.push_back(std::string(1, static_cast<char>(i * 37 % 256)) + static_cast<char>(i % 256));
     for (const auto& a : texts)

@@ -136,8 +136,8 @@ namespace {
 TEST(SharedDictionaryStart, SimultaneousFirstStartsAllGetTheScratchTable)
 {
     testing::TempFolder folder;
-    testing::createFixtureDatabase(folder.file("dict.fdb"), {{"cat", "T AE1 K", 1, 1}, {"hat", "T AE1 HH", 1, 1}},
-                                   {});
+    testing::createFixtureDatabase(folder.file("dict.fdb"),
+                                   {{"cat", "T AE1 K", 1, 1}, {"hat", "T AE1 HH", 1, 1}}, {});
     std::vector<std::thread> starts;
     std::atomic<int> failures{0};
     for (int i = 0; i < 8; ++i)
@@ -145,7 +145,8 @@ TEST(SharedDictionaryStart, SimultaneousFirstStartsAllGetTheScratchTable)
             try {
                 DictionarySession c;
                 c.open(folder.file("dict.fdb"));
-                const PageSettings settings{folder.file("p" + std::to_string(i) + ".html"), "x.css", "https://m/", true};
+                const PageSettings settings{folder.file("p" + std::to_string(i) + ".html"), "x.css",
+                                            "https://m/", true};
                 for (int round = 0; round < 5; ++round)
                     if (c.search("cat", settings).rowCount != 1)
                         ++failures;

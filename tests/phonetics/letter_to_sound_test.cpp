@@ -12,9 +12,11 @@
 namespace sonorix {
 namespace {
 
-const std::regex kArpabet(
-    "((AA|AE|AH|AO|AW|AY|EH|ER|EY|IH|IY|OW|OY|UH|UW)[012]|B|CH|D|DH|F|G|HH|JH|K|L|M|N|NG|P|R|S|SH|T|TH|V|W|Y|Z|ZH)"
-    "( ((AA|AE|AH|AO|AW|AY|EH|ER|EY|IH|IY|OW|OY|UH|UW)[012]|B|CH|D|DH|F|G|HH|JH|K|L|M|N|NG|P|R|S|SH|T|TH|V|W|Y|Z|ZH))*");
+const std::regex kArpabet("((AA|AE|AH|AO|AW|AY|EH|ER|EY|IH|IY|OW|OY|UH|UW)[012]|B|CH|D|DH|F|G|HH|JH|K|L|M|N|"
+                          "NG|P|R|S|SH|T|TH|V|W|Y|Z|ZH)"
+                          "( "
+                          "((AA|AE|AH|AO|AW|AY|EH|ER|EY|IH|IY|OW|OY|UH|UW)[012]|B|CH|D|DH|F|G|HH|JH|K|L|M|N|"
+                          "NG|P|R|S|SH|T|TH|V|W|Y|Z|ZH))*");
 
 std::string only(const std::vector<std::string>& pronunciations)
 {
@@ -25,13 +27,13 @@ TEST(LetterToSound, GivesArpabetWithStress)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"time", "T AY1 M"},
-        {"TiMe", "T AY1 M"},                      // letter case does not matter
-        {"mongrel", "M AO1 NG G R AH0 L"},        // the engine's schwa is AH0
+        {"TiMe", "T AY1 M"},                // letter case does not matter
+        {"mongrel", "M AO1 NG G R AH0 L"},  // the engine's schwa is AH0
         {"vouches", "V AW1 CH AH0 Z"},
         {"whimpered", "W IH1 M P ER0 D"},
-        {"drive-by", "D R AY1 V B AY1"},          // parts joined
-        {"xyzzy", "Z IH1 Z IY0"},                 // no stress from the engine: the first vowel
-        {"whirred", "W ER1 D"},                   // a bare R from the engine is the vowel
+        {"drive-by", "D R AY1 V B AY1"},  // parts joined
+        {"xyzzy", "Z IH1 Z IY0"},         // no stress from the engine: the first vowel
+        {"whirred", "W ER1 D"},           // a bare R from the engine is the vowel
     };
     for (const auto& [word, expected] : cases)
         for (GuessFrom from : {GuessFrom::LexiconThenRules, GuessFrom::RulesOnly})
@@ -51,8 +53,8 @@ TEST(LetterToSound, EveryGuessIsWellFormed)
 
 TEST(LetterToSound, WordsItCannotSoundGiveNothing)
 {
-    for (const char* word : {"", "-", "'", "hmm", "qwxz", "x-", "-x", "a--b", "co.", "v.a.", "r2d2", "caf\xc3\xa9", "caf\xe9",
-                             "two words", "tab\tword", "x-"})
+    for (const char* word : {"", "-", "'", "hmm", "qwxz", "x-", "-x", "a--b", "co.", "v.a.", "r2d2",
+                             "caf\xc3\xa9", "caf\xe9", "two words", "tab\tword", "x-"})
         EXPECT_TRUE(guessPronunciations(word).empty()) << word << ": " << only(guessPronunciations(word));
 }
 
@@ -68,7 +70,8 @@ TEST(LetterToSound, ThreadsGetTheSameGuesses)
             for (int round = 0; round < 300; ++round)
                 for (std::size_t i = 0; i < words.size(); ++i)
                     if (only(guessPronunciations(words[i], round % 2 ? GuessFrom::RulesOnly
-                                                                     : GuessFrom::LexiconThenRules)) != expected[i])
+                                                                     : GuessFrom::LexiconThenRules))
+                        != expected[i])
                         return false;
             return true;
         }));

@@ -23,8 +23,8 @@ EnvironmentReader environmentOf(std::map<std::string, std::string> variables)
 #ifdef _WIN32
 TEST(UserFolders, ComeFromTheApplicationDataFolders)
 {
-    const auto environment = environmentOf({{"APPDATA", "C:\\Users\\me\\AppData\\Roaming"},
-                                             {"LOCALAPPDATA", "C:\\Users\\me\\AppData\\Local"}});
+    const auto environment = environmentOf(
+        {{"APPDATA", "C:\\Users\\me\\AppData\\Roaming"}, {"LOCALAPPDATA", "C:\\Users\\me\\AppData\\Local"}});
     EXPECT_EQ(userBaseFolder(UserFolder::Data, environment), fs::path("C:\\Users\\me\\AppData\\Roaming"));
     EXPECT_EQ(userBaseFolder(UserFolder::Config, environment), fs::path("C:\\Users\\me\\AppData\\Roaming"));
     EXPECT_EQ(userBaseFolder(UserFolder::Cache, environment), fs::path("C:\\Users\\me\\AppData\\Local"));
@@ -41,13 +41,12 @@ TEST(UserFolders, FollowTheBaseDirectoryVariablesThenTheHomeFolder)
                                     {"XDG_CACHE_HOME", "/cache"}});
     EXPECT_EQ(userBaseFolder(UserFolder::Data, set), fs::path("/data"));
     EXPECT_EQ(userBaseFolder(UserFolder::Config, set), fs::path("/config/"));
-    EXPECT_EQ(userBaseFolders(UserFolder::Cache, set),
-              (std::vector<fs::path>{"/cache", "/home/me/.cache"}));
+    EXPECT_EQ(userBaseFolders(UserFolder::Cache, set), (std::vector<fs::path>{"/cache", "/home/me/.cache"}));
     EXPECT_EQ(userProgramFolder(UserFolder::Data, set), fs::path("/data/Bluefinch/Sonorix FREE"));
 
     // Unset, empty or relative variables do not count.
-    const auto homeOnly = environmentOf({{"HOME", "/home/me"}, {"XDG_DATA_HOME", ""},
-                                         {"XDG_CONFIG_HOME", "relative/config"}});
+    const auto homeOnly = environmentOf(
+        {{"HOME", "/home/me"}, {"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", "relative/config"}});
     EXPECT_EQ(userBaseFolder(UserFolder::Data, homeOnly), fs::path("/home/me/.local/share"));
     EXPECT_EQ(userBaseFolder(UserFolder::Config, homeOnly), fs::path("/home/me/.config"));
     EXPECT_EQ(userBaseFolder(UserFolder::Cache, homeOnly), fs::path("/home/me/.cache"));

@@ -38,7 +38,8 @@ TEST(CompanionTerminal, ControlCharactersAreShownNotObeyed)
                            {"rhyme", "M AY1 R", 1, 5},
                            {"cl" + title + "imb", "M AY1 L K", 1, 9, "climb"}},
                           {{"clear \x1b[2J the screen", "rhyme"}});
-    const ChildResult result = rhyme(folder, {"--db", dictionary, "--page", folder.file("page.html"), "time"});
+    const ChildResult result = rhyme(folder,
+                                     {"--db", dictionary, "--page", folder.file("page.html"), "time"});
     EXPECT_EQ(result.exitCode, 0) << result.errors;
     EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("cl\\x1b]0;owned\\x07imb"), std::string::npos) << result.output;

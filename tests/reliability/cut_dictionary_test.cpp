@@ -3,9 +3,9 @@
 // cut that only drops unused pages at the end still searches right.
 
 #include "engine/database_file_check.h"
+#include "lookup/error.h"
 #include "tests/kit/dictionary_search.h"
 #include "tests/kit/files.h"
-#include "lookup/error.h"
 #include "tests/kit/fixture_dictionary.h"
 #include "tests/kit/temp_folder.h"
 
@@ -58,12 +58,9 @@ TEST_F(CutDictionary, ShortFileIsRefusedAndKeepsItsBytes)
         std::size_t bytes;
     };
     const Case cases[] = {
-        {"header and inventory only", 2 * kPage},
-        {"a quarter", inUse / 4 / kPage * kPage},
-        {"a half", inUse / 2 / kPage * kPage},
-        {"nine tenths", inUse * 9 / 10 / kPage * kPage},
-        {"one page short", inUse - kPage},
-        {"half a page short", inUse - kPage / 2},
+        {"header and inventory only", 2 * kPage}, {"a quarter", inUse / 4 / kPage * kPage},
+        {"a half", inUse / 2 / kPage * kPage},    {"nine tenths", inUse * 9 / 10 / kPage * kPage},
+        {"one page short", inUse - kPage},        {"half a page short", inUse - kPage / 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -202,8 +202,10 @@ TEST(DictionaryFaults, HeldByAnotherEngineGivesTheMessageAtOnce)
     const fs::path release = program.temp.path() / "release";
     // isql reads its statements from a pipe that stays open until released.
     const std::string statements = "printf \"SELECT 'ATT' || 'ACHED' FROM RDB\\$DATABASE;\\n\"; "
-                                   "while [ ! -e '" + release.string() + "' ]; do sleep 0.1; done; "
-                                   "echo 'quit;'";
+                                   "while [ ! -e '"
+                                   + release.string()
+                                   + "' ]; do sleep 0.1; done; "
+                                     "echo 'quit;'";
     ChildProcess holder({.command = {"sh", "-c",
                                      "(" + statements + ") | '" SONORIX_ISQL "' -user SYSDBA '"
                                          + program.dictionary.string() + "'"},

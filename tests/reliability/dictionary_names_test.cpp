@@ -29,8 +29,8 @@ const std::string kCompanion = std::string(SONORIX_PROGRAM_DIR) + "/sonorix-rhym
 
 // `command` to its end, as `user` when given, with `environment` over the
 // usual one of a freshly started program.
-ChildResult runProgram(std::vector<std::string> command, const fs::path& output,
-                       ChildEnvironment environment, const NormalUser* user = nullptr,
+ChildResult runProgram(std::vector<std::string> command, const fs::path& output, ChildEnvironment environment,
+                       const NormalUser* user = nullptr,
                        std::chrono::milliseconds limit = std::chrono::seconds(60))
 {
     if (user)
@@ -104,12 +104,12 @@ TEST(DictionaryNames, ReadOnlyDictionaryIsCopiedForRootToo)
     ProgramCopy program;
     ASSERT_EQ(::chmod(program.dictionary.c_str(), 0444), 0);
     const std::string original = readFile(program.dictionary);
-    const ChildResult rhyme =
-        runProgram({kCompanion, "--db", program.dictionary.string(), "time"}, program.output("rhyme"),
-                   {{"HOME", program.home.string()}, {"XDG_DATA_HOME", ""}});
+    const ChildResult rhyme = runProgram({kCompanion, "--db", program.dictionary.string(), "time"},
+                                         program.output("rhyme"),
+                                         {{"HOME", program.home.string()}, {"XDG_DATA_HOME", ""}});
     EXPECT_EQ(rhyme.exitCode, 0) << rhyme.text();
-    EXPECT_EQ(rhyme.lines().at(0), "Rhymes for \"time\": " + std::to_string(referenceCount("time"))
-                                     + " words found.");
+    EXPECT_EQ(rhyme.lines().at(0),
+              "Rhymes for \"time\": " + std::to_string(referenceCount("time")) + " words found.");
     EXPECT_TRUE(readFile(program.dictionary) == original) << "the read-only original was changed";
     EXPECT_FALSE(fs::is_empty(program.home / ".local" / "share" / "Bluefinch" / "Sonorix FREE" / "Bd"));
 }

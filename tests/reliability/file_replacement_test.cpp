@@ -3,13 +3,13 @@
 // between: a link planted at the name, a full disk, a name that is not a
 // file, a process killed in mid-write, and a sparse dictionary copied.
 
-#include "tests/kit/files.h"
 #include "lookup/error.h"
-#include "tests/kit/fixture_dictionary.h"
-#include "tests/kit/temp_folder.h"
-#include "platform/replace_file.h"
 #include "lookup/result_page.h"
+#include "platform/replace_file.h"
+#include "tests/kit/files.h"
+#include "tests/kit/fixture_dictionary.h"
 #include "tests/kit/small_file_system.h"
+#include "tests/kit/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,9 +92,8 @@ TEST(FileReplacement, FullDiskLeavesTheOldFileWholeAndNoTemporary)
     const std::string old(100000, 'o');
     writeFileBytes(saved.string(), old);
     disk.fill(8192);
-    const std::string message = errorOf([&] {
-        writeFileBytes(saved.string(), std::string(300000, 'n'), {.sync = true});
-    });
+    const std::string message = errorOf(
+        [&] { writeFileBytes(saved.string(), std::string(300000, 'n'), {.sync = true}); });
     EXPECT_EQ(message, "Cannot write file \"" + saved.string() + "\": No space left on device");
     EXPECT_EQ(readFile(saved), old);
     EXPECT_EQ(namesIn(disk.path()), (std::vector<std::string>{".filler", "saved.html"}));
@@ -116,9 +115,13 @@ TEST(FileReplacement, TargetsThatAreNoFilesAreRefusedWithoutWaiting)
     } cases[] = {
         {"folder", sub, {}, "Cannot write file \"" + sub.string() + "\": it is a folder"},
         {"fifo", fifo, {}, "Cannot write file \"" + fifo.string() + "\": it is not a regular file"},
-        {"fifo nobody reads", fifo, {.intoDevice = true},
+        {"fifo nobody reads",
+         fifo,
+         {.intoDevice = true},
          "Cannot write file \"" + fifo.string() + "\": no program reads from it"},
-        {"missing folder", folder.path() / "none" / "x.html", {},
+        {"missing folder",
+         folder.path() / "none" / "x.html",
+         {},
          "Cannot write file \"" + (folder.path() / "none" / "x.html").string()
              + "\": No such file or directory"},
     };

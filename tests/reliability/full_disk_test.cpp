@@ -8,8 +8,8 @@
 #include "tests/kit/dictionary_search.h"
 #include "tests/kit/files.h"
 #include "tests/kit/normal_user.h"
-#include "tests/reliability/program_copy.h"
 #include "tests/kit/small_file_system.h"
+#include "tests/reliability/program_copy.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +41,8 @@ std::vector<std::string> namesIn(const fs::path& folder)
 
 // `command` to its end, as `user` when given, with `environment` over the
 // usual one of a freshly started program.
-ChildResult runProgram(std::vector<std::string> command, const fs::path& output,
-                       ChildEnvironment environment, const NormalUser* user = nullptr,
+ChildResult runProgram(std::vector<std::string> command, const fs::path& output, ChildEnvironment environment,
+                       const NormalUser* user = nullptr,
                        std::chrono::milliseconds limit = std::chrono::seconds(60))
 {
     if (user)
@@ -78,8 +78,7 @@ TEST(FullDisk, SavedPageAndPageFileKeepTheirOldContent)
 
     const ChildResult window = program.run("save", {"search", "time", "save", saved.string()});
     EXPECT_EQ(window.exitCode, 0) << window.text();
-    EXPECT_EQ(window.first("event: error: "),
-              "Cannot write file \"" + saved.string() + "\": " + kFull + ".");
+    EXPECT_EQ(window.first("event: error: "), "Cannot write file \"" + saved.string() + "\": " + kFull + ".");
     EXPECT_TRUE(readFile(saved) == oldPage) << "the saved page was cut";
 
     const ChildResult rhyme = runProgram(
@@ -113,8 +112,8 @@ TEST(FullDisk, FullCacheFolderMovesTheEngineFilesAndSaysWhere)
     EXPECT_TRUE(contains(rhyme.text(), "\"" + (program.home / ".cache" / "sonorix").string() + "\" instead"))
         << rhyme.text();
 
-    const ChildResult window =
-        runProgram(program.probe({"search", "time"}), program.output("window"), environment);
+    const ChildResult window = runProgram(program.probe({"search", "time"}), program.output("window"),
+                                          environment);
     EXPECT_EQ(window.exitCode, 0) << window.text();
     EXPECT_TRUE(contains(window.first("event: error: "), notice)) << window.text();
     EXPECT_EQ(window.first("status: "), statusLine("time", referenceCount("time")));
@@ -136,8 +135,8 @@ TEST(FullDisk, FullDataFolderNamesTheCopyAndTheCause)
     ChildEnvironment environment = user.environment();
     environment["XDG_DATA_HOME"] = data.path().string();
     const auto rhyme = [&](const std::string& name) {
-        return runProgram({kCompanion, "--db", program.dictionary.string(), "time"},
-                          program.output(name), environment, &user);
+        return runProgram({kCompanion, "--db", program.dictionary.string(), "time"}, program.output(name),
+                          environment, &user);
     };
 
     data.fill(1 << 20);
@@ -156,8 +155,8 @@ TEST(FullDisk, FullDataFolderNamesTheCopyAndTheCause)
         ::_exit(0);
     ::waitpid(gone, nullptr, 0);
     const std::string pid = std::to_string(gone);
-    for (const std::string& name : {".SonorixFREE-0.fdb.partial-" + pid + "-abc123",
-                                    "SonorixFREE-0.fdb.partial-" + pid})
+    for (const std::string& name :
+         {".SonorixFREE-0.fdb.partial-" + pid + "-abc123", "SonorixFREE-0.fdb.partial-" + pid})
         writeFile(copies / name, std::string(1 << 20, 'p'));
     user.give(copies);
     const ChildResult roomy = rhyme("roomy");

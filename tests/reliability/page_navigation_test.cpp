@@ -25,8 +25,7 @@ void PageNavigationTest::onlyAClickOpensTheMakersAddress()
     ProgramFolder folder;
     std::filesystem::create_directories(folder.file("Bd"));
     createFixtureDatabase(
-        folder.file("Bd/SonorixFREE.fdb"),
-        {{"time", "M AY1 T", 1, 1}, {"rhyme", "M AY1 R", 1, 5}},
+        folder.file("Bd/SonorixFREE.fdb"), {{"time", "M AY1 T", 1, 1}, {"rhyme", "M AY1 R", 1, 5}},
         {{"<iframe src=\"https://frame.example/\"></iframe>", "rhyme"},
          {"<object data=\"https://object.example/\"></object>", "rhyme"},
          {"<embed src=\"https://embed.example/\">", "rhyme"},
@@ -46,7 +45,8 @@ void PageNavigationTest::onlyAClickOpensTheMakersAddress()
     // The refresh fires at once; the frames load as the page does.
     QTest::qWait(1500);
     QCOMPARE(doubles.shell->opened, std::vector<std::string>{});
-    QCOMPARE(view->url().adjusted(QUrl::RemoveQuery), QUrl::fromLocalFile(QString::fromStdString(w.ResultPagePath)));
+    QCOMPARE(view->url().adjusted(QUrl::RemoveQuery),
+             QUrl::fromLocalFile(QString::fromStdString(w.ResultPagePath)));
 
     QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, view->rect().center());
     QTRY_COMPARE(doubles.shell->opened, std::vector<std::string>{w.environment().login.makerAddress});

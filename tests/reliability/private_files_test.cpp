@@ -83,11 +83,10 @@ uid_t uidOf(const NormalUser& user)
 // The companion as `user` in `folder`, with `environment`, standard input
 // `input`.
 ChildResult companion(const NormalUser& user, const fs::path& folder, const std::string& name,
-                      const std::string& arguments, const std::string& input,
-                      ChildEnvironment environment)
+                      const std::string& arguments, const std::string& input, ChildEnvironment environment)
 {
-    const std::string line = "cd '" + folder.string() + "' && printf '" + input + "' | exec "
-                             + kCompanion + " " + arguments;
+    const std::string line = "cd '" + folder.string() + "' && printf '" + input + "' | exec " + kCompanion
+                             + " " + arguments;
     return runChild(user.as({.command = {"/bin/sh", "-c", line},
                              .environment = freshProgramEnvironment(std::move(environment)),
                              .outputFile = folder.parent_path() / (name + ".out")}),
@@ -113,8 +112,7 @@ protected:
 
     std::vector<std::string> strayFiles() const
     {
-        return strayFilesOf(uidOf(*user), {shared, "/tmp", "/var/tmp", "/dev/shm"},
-                            {home, program.folder});
+        return strayFilesOf(uidOf(*user), {shared, "/tmp", "/var/tmp", "/dev/shm"}, {home, program.folder});
     }
 
     void expectNothingStray() const
@@ -149,14 +147,14 @@ TEST_F(PrivateFiles, LoginGoesToTheAccountsOwnFolderWhateverTheEnvironmentSays)
     const fs::path login = home / ".config" / "Bluefinch" / "Sonorix FREE login.conf";
     const std::pair<const char*, ChildEnvironment> environments[] = {
         {"HOME unset", {{"HOME", ""}, {"XDG_CONFIG_HOME", ""}, {"TMPDIR", shared.string()}}},
-        {"relative XDG_CONFIG_HOME", {{"HOME", home.string()}, {"XDG_CONFIG_HOME", "config"},
-                                      {"TMPDIR", shared.string()}}},
+        {"relative XDG_CONFIG_HOME",
+         {{"HOME", home.string()}, {"XDG_CONFIG_HOME", "config"}, {"TMPDIR", shared.string()}}},
     };
     for (const auto& [name, environment] : environments) {
         SCOPED_TRACE(name);
         fs::remove_all(home / ".config");
-        const ChildResult stored =
-            companion(*user, work, "store", "--store-login SYSDBA", "secret\\n", environment);
+        const ChildResult stored = companion(*user, work, "store", "--store-login SYSDBA", "secret\\n",
+                                             environment);
         EXPECT_EQ(stored.exitCode, 0) << stored.text();
         const Info file = infoOf(login);
         ASSERT_TRUE(file.exists) << stored.text();
@@ -173,7 +171,7 @@ TEST_F(PrivateFiles, LoginGoesToTheAccountsOwnFolderWhateverTheEnvironmentSays)
     // go into every page.
     fs::remove(trap / "Sonorix FREE login.conf");
     writeFile(trap / "Sonorix FREE login.conf",
-               "[Database]\nUserName=planted\n[Maker]\nWebAddress=https://planted.example/\n");
+              "[Database]\nUserName=planted\n[Maker]\nWebAddress=https://planted.example/\n");
     const ChildResult searched = companion(*user, work, "search", dictionary() + "--page page.html time", "",
                                            {{"HOME", ""}, {"TMPDIR", shared.string()}});
     EXPECT_EQ(searched.exitCode, 0) << searched.text();
@@ -234,8 +232,8 @@ TEST_F(PrivateFiles, FilesAndFoldersThatAreNotTheUsersOwnAreRefusedWithAMessage)
         } else if (std::string(c.name) == "folder others may write") {
             // Nothing is read from there, and nothing stored there.
             EXPECT_EQ(rhyme.exitCode, 0) << rhyme.text();
-            const ChildResult stored =
-                companion(*user, work, "store", "--store-login SYSDBA", "pw\\n", environment);
+            const ChildResult stored = companion(*user, work, "store", "--store-login SYSDBA", "pw\\n",
+                                                 environment);
             EXPECT_EQ(stored.exitCode, 2) << stored.text();
             EXPECT_NE(stored.text().find(c.message), std::string::npos) << stored.text();
             EXPECT_FALSE(fs::exists(login));
@@ -246,11 +244,11 @@ TEST_F(PrivateFiles, FilesAndFoldersThatAreNotTheUsersOwnAreRefusedWithAMessage)
 
         // The window says so once and works on with what it has.
         const ChildResult window = runChild(
-            user->as({.command = {SONORIX_WINDOW_PROBE, "--folder", program.folder.string() + "/",
-                                  "--settings", "user", "--data", program.data.string() + "/", "search",
-                                  "time"},
-                      .environment = freshProgramEnvironment(environment),
-                      .outputFile = program.output("window")}),
+            user->as(
+                {.command = {SONORIX_WINDOW_PROBE, "--folder", program.folder.string() + "/", "--settings",
+                             "user", "--data", program.data.string() + "/", "search", "time"},
+                 .environment = freshProgramEnvironment(environment),
+                 .outputFile = program.output("window")}),
             std::chrono::seconds(90));
         EXPECT_EQ(window.exitCode, 0) << window.text();
         const auto events = window.linesStarting("event: ");

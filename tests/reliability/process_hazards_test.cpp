@@ -62,7 +62,7 @@ ChildLaunch companion(const ProgramCopy& program, const std::string& database, c
 }
 
 ChildLaunch window(const ProgramCopy& program, const std::vector<std::string>& actions,
-                 const std::string& name)
+                   const std::string& name)
 {
     return {.command = program.probe(actions),
             .environment = homeOf(program),
@@ -173,11 +173,9 @@ TEST(ProcessHazards, CompanionsKilledInMidSearchFreezeNoOne)
     std::thread second(stream, 2u);
     first.join();
     second.join();
-    figure("kills survived: " + std::to_string(survived.load()) + " of "
-           + std::to_string(2 * kKillsPerStream) + ", longest answer after a kill: "
-           + std::to_string(longestMs.load()) + " ms");
-    ASSERT_FALSE(frozen) << "a companion gave no answer after " << survived << " kills: "
-                         << frozenOutput;
+    figure("kills survived: " + std::to_string(survived.load()) + " of " + std::to_string(2 * kKillsPerStream)
+           + ", longest answer after a kill: " + std::to_string(longestMs.load()) + " ms");
+    ASSERT_FALSE(frozen) << "a companion gave no answer after " << survived << " kills: " << frozenOutput;
 
     // The window searched on through the storm and still does.
     const std::string before = looping.peek().lines().back();
@@ -204,8 +202,8 @@ TEST(ProcessHazards, BehindAStoppedProcessEveryoneAnswersAtOnce)
     ProgramCopy program;
     const std::string dictionary = program.dictionary.string();
     const fs::path goOn = program.temp.path() / "go-on";
-    ChildProcess stopped(window(program, {"show", "search", "time", "wait", goOn.string(), "search", "cat"},
-                                "stopped"));
+    ChildProcess stopped(
+        window(program, {"show", "search", "time", "wait", goOn.string(), "search", "cat"}, "stopped"));
     ASSERT_TRUE(stopped.waitForLine("shown: time", 120s)) << stopped.peek().text();
     stopped.kill(SIGSTOP);
 
@@ -267,8 +265,8 @@ TEST(ProcessHazards, SigtermEndsTheWindowInEveryState)
     {
         const fs::path exit = program.temp.path() / "exit";
         ChildProcess holding(window(program, {"show", "search", "time", "wait", never.string()}, "held"));
-        ChildProcess exiting(window(program, {"show", "search", "time", "wait", exit.string(), "close"},
-                                    "exiting"));
+        ChildProcess exiting(
+            window(program, {"show", "search", "time", "wait", exit.string(), "close"}, "exiting"));
         ASSERT_TRUE(holding.waitForLine("shown: time", 120s)) << holding.peek().text();
         ASSERT_TRUE(exiting.waitForLine("shown: time", 120s)) << exiting.peek().text();
         ChildProcess stoppedCompanion(companion(program, dictionary, "a"));
@@ -306,8 +304,7 @@ TEST(ProcessHazards, SigtermEndsTheWindowInEveryState)
         ASSERT_TRUE(connecting.isRunning()) << connecting.peek().text();
         ChildResult ended;
         const double seconds = endsAfter(connecting, SIGTERM, ended);
-        figure("window waiting for a silent server: ended " + std::to_string(seconds)
-               + " s after SIGTERM");
+        figure("window waiting for a silent server: ended " + std::to_string(seconds) + " s after SIGTERM");
         EXPECT_EQ(ended.signal, SIGTERM) << ended.text();
         EXPECT_LT(seconds, kEndAfterSignal);
     }
@@ -345,8 +342,9 @@ TEST(ProcessHazards, DictionaryOverwrittenInPlaceIsReportedOnceAndExitEndsAtOnce
     const std::string before = readFile(program.dictionary);
 
     const fs::path replaced = program.temp.path() / "replaced";
-    ChildProcess open(window(program, {"show", "search", "time", "touch", (program.temp.path() / "searched").string(),
-                                       "wait", replaced.string(), "search", "day", "search", "cat", "close"},
+    ChildProcess open(window(program,
+                             {"show", "search", "time", "touch", (program.temp.path() / "searched").string(),
+                              "wait", replaced.string(), "search", "day", "search", "cat", "close"},
                              "overwritten"));
     ASSERT_TRUE(waitForFile(program.temp.path() / "searched", 120s)) << open.peek().text();
     {
@@ -359,8 +357,8 @@ TEST(ProcessHazards, DictionaryOverwrittenInPlaceIsReportedOnceAndExitEndsAtOnce
     const auto done = std::chrono::steady_clock::now();
     const ChildResult result = open.wait(20s);
     const double exitSeconds = secondsSince(done);
-    figure("window after its dictionary was overwritten: exit " + std::to_string(result.exitCode)
-           + ", " + std::to_string(exitSeconds) + " s from Exit to the end");
+    figure("window after its dictionary was overwritten: exit " + std::to_string(result.exitCode) + ", "
+           + std::to_string(exitSeconds) + " s from Exit to the end");
     EXPECT_EQ(result.exitCode, 0) << result.text();
     EXPECT_LT(exitSeconds, 3.0) << result.text();
     // One box, with the engine's message and what to do.

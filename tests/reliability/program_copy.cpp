@@ -11,8 +11,11 @@ namespace sonorix::testing {
 namespace fs = std::filesystem;
 
 ProgramCopy::ProgramCopy()
-    : folder(temp.path() / "program"), dictionary(folder / "Bd" / "SonorixFREE.fdb"),
-      home(temp.path() / "home"), settings(home / "settings.ini"), data(home / "data")
+    : folder(temp.path() / "program"),
+      dictionary(folder / "Bd" / "SonorixFREE.fdb"),
+      home(temp.path() / "home"),
+      settings(home / "settings.ini"),
+      data(home / "data")
 {
     // Open to the normal user of the tests, whatever the umask.
     fs::permissions(temp.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
@@ -35,9 +38,8 @@ ProgramCopy::ProgramCopy()
 
 std::vector<std::string> ProgramCopy::probe(const std::vector<std::string>& actions) const
 {
-    std::vector<std::string> command = {SONORIX_WINDOW_PROBE, "--folder", folder.string() + "/",
-                                        "--settings", settings.string(), "--data",
-                                        data.string() + "/"};
+    std::vector<std::string> command = {SONORIX_WINDOW_PROBE, "--folder", folder.string() + "/", "--settings",
+                                        settings.string(),    "--data",   data.string() + "/"};
     command.insert(command.end(), actions.begin(), actions.end());
     return command;
 }
@@ -50,12 +52,12 @@ fs::path ProgramCopy::output(const std::string& name) const
 ChildResult ProgramCopy::run(const std::string& name, const std::vector<std::string>& actions,
                              const NormalUser* user, std::chrono::milliseconds limit) const
 {
-    ChildLaunch launch{.command = probe(actions),
-                   .environment = freshProgramEnvironment(
-                       user ? user->environment()
-                            : ChildEnvironment{{"HOME", home.string()},
-                                               {"XDG_DATA_HOME", (home / "share").string()}}),
-                   .outputFile = output(name)};
+    ChildLaunch launch{
+        .command = probe(actions),
+        .environment = freshProgramEnvironment(
+            user ? user->environment()
+                 : ChildEnvironment{{"HOME", home.string()}, {"XDG_DATA_HOME", (home / "share").string()}}),
+        .outputFile = output(name)};
     return runChild(user ? user->as(std::move(launch)) : std::move(launch), limit);
 }
 
@@ -94,7 +96,7 @@ int referenceCount(const std::string& word)
 std::string statusLine(const std::string& word, int count)
 {
     return "Rhyme search for \"" + word + "\"|" + std::to_string(count)
-        + (count == 1 ? " word found." : " words found.");
+           + (count == 1 ? " word found." : " words found.");
 }
 
 }  // namespace sonorix::testing

@@ -81,8 +81,8 @@ TEST(RunningCopies, KilledInMidSearchTheNextStartIsWhole)
     const sonorix::testing::ChildEnvironment environment = {
         {"HOME", program.home.string()}, {"XDG_DATA_HOME", (program.home / "share").string()}};
     // Highlighting off is a setting written before the searches start.
-    ChildProcess doomed({.command = program.probe({"highlight", "loop", "time", "cat", "orange",
-                                                   "sublime", "climb", "night", "away"}),
+    ChildProcess doomed({.command = program.probe({"highlight", "loop", "time", "cat", "orange", "sublime",
+                                                   "climb", "night", "away"}),
                          .environment = freshProgramEnvironment(environment),
                          .outputFile = program.output("doomed")});
     ASSERT_TRUE(doomed.waitForLine("searched 25", std::chrono::seconds(120))) << doomed.peek().text();

@@ -4,15 +4,15 @@
 // screen comes back onto the primary screen; one partly off it stays.
 
 #include "engine/engine_environment.h"
-#include "tests/kit/fixture_dictionary.h"
-#include "tests/kit/temp_folder.h"
+#include "platform/user_dictionary_copy.h"
+#include "platform/user_folders.h"
 #include "shell/main/frm_main.h"
 #include "shell/main/ini_settings_store.h"
-#include "shell/main/placement_on_screen.h"
 #include "shell/main/main_window_environment.h"
-#include "platform/user_folders.h"
+#include "shell/main/placement_on_screen.h"
 #include "shell/main/user_dialogs.h"
-#include "platform/user_dictionary_copy.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,7 +70,9 @@ struct Setup {
         MainWindowEnvironment environment;
         environment.programFolder = folder.path().string() + "/";
         environment.programPath = environment.programFolder + "sonorix";
-        environment.makeSettingsStore = [file = settings] { return std::make_unique<IniSettingsStore>(file); };
+        environment.makeSettingsStore = [file = settings] {
+            return std::make_unique<IniSettingsStore>(file);
+        };
         environment.dialogs = dialogs;
         return std::make_unique<TfrmMain>(std::move(environment));
     }
@@ -86,7 +88,7 @@ bool onPrimaryScreen(const QRect& outer)
 {
     const QRect shown = primaryGeometry().intersected(outer);
     return shown.width() >= std::min(kMinimumVisibleWidth, outer.width())
-        && shown.height() >= std::min(kMinimumVisibleHeight, outer.height());
+           && shown.height() >= std::min(kMinimumVisibleHeight, outer.height());
 }
 
 QByteArray noise(int size)
@@ -121,19 +123,20 @@ void SettingsFaultsTest::damagedFileGivesTheDefaults_data()
     QTest::addColumn<bool>("setAside");  // the file does not read as INI at all
     QTest::newRow("random bytes") << noise(4000) << true;
     QTest::newRow("zero bytes") << QByteArray(3000, '\0') << true;
-    QTest::newRow("wrong types") << QByteArray(
-        "[Settings]\n"
-        "HighlightCommonWords=@Rect(1 2 3 4)\n"
-        "[Form%20State]\n"
-        "Main\\Form%20Maximized=@Size(7 8)\n"
-        "Main\\Top=@ByteArray(\\0\\x1\\x2)\n"
-        "Main\\Left=1, 2, 3\n"
-        "Main\\Width=@Variant(\\0\\0\\0\\f\\xff\\xff\\xff\\xf0)\n"
-        "Main\\Height=@Point(5 6)\n") << false;
-    QTest::newRow("words and beyond 32 bits") << QByteArray(
-        "[Settings]\nHighlightCommonWords=yes\n"
-        "[Form%20State]\nMain\\Form%20Maximized=maybe\nMain\\Top=99999999999999\n"
-        "Main\\Left=-99999999999999\nMain\\Width=0x280\nMain\\Height=4e2\n") << false;
+    QTest::newRow("wrong types") << QByteArray("[Settings]\n"
+                                               "HighlightCommonWords=@Rect(1 2 3 4)\n"
+                                               "[Form%20State]\n"
+                                               "Main\\Form%20Maximized=@Size(7 8)\n"
+                                               "Main\\Top=@ByteArray(\\0\\x1\\x2)\n"
+                                               "Main\\Left=1, 2, 3\n"
+                                               "Main\\Width=@Variant(\\0\\0\\0\\f\\xff\\xff\\xff\\xf0)\n"
+                                               "Main\\Height=@Point(5 6)\n")
+                                 << false;
+    QTest::newRow("words and beyond 32 bits")
+        << QByteArray("[Settings]\nHighlightCommonWords=yes\n"
+                      "[Form%20State]\nMain\\Form%20Maximized=maybe\nMain\\Top=99999999999999\n"
+                      "Main\\Left=-99999999999999\nMain\\Width=0x280\nMain\\Height=4e2\n")
+        << false;
     QTest::newRow("half a file") << QByteArray("[Form%20State]\nMain\\Top=1\nMain\\Wid") << true;
 }
 
@@ -164,10 +167,9 @@ void SettingsFaultsTest::damagedFileGivesTheDefaults()
     QCOMPARE(written.status(), QSettings::NoError);
     QCOMPARE(written.value("Settings/DatabaseName").toString(),
              QString::fromStdString(setup.folder.file("Bd/SonorixFREE.fdb")));
-    const QRect stored(written.value("Form State/Main/Left").toInt(),
-                       written.value("Form State/Main/Top").toInt(),
-                       written.value("Form State/Main/Width").toInt(),
-                       written.value("Form State/Main/Height").toInt());
+    const QRect stored(
+        written.value("Form State/Main/Left").toInt(), written.value("Form State/Main/Top").toInt(),
+        written.value("Form State/Main/Width").toInt(), written.value("Form State/Main/Height").toInt());
     QVERIFY2(onPrimaryScreen(stored), "the stored placement is off the screen");
     auto next = setup.window();
     QCOMPARE(setup.dialogs->eventList(), QStringList());
@@ -177,13 +179,13 @@ void SettingsFaultsTest::damagedFileGivesTheDefaults()
 void SettingsFaultsTest::placementComesBackOntoAScreen_data()
 {
     const QRect screen = primaryGeometry();
-    QTest::addColumn<QPoint>("stored");   // left, top
-    QTest::addColumn<QSize>("size");      // width, height stored
-    QTest::addColumn<QString>("where");   // "kept", "centred" or "inside" (moved the least)
+    QTest::addColumn<QPoint>("stored");  // left, top
+    QTest::addColumn<QSize>("size");     // width, height stored
+    QTest::addColumn<QString>("where");  // "kept", "centred" or "inside" (moved the least)
     QTest::newRow("far right and below") << QPoint(100000, 100000) << QSize(660, 400) << "centred";
     QTest::newRow("a screen to the left, gone") << QPoint(-3000, 40) << QSize(660, 400) << "centred";
-    QTest::newRow("just past the right edge") << QPoint(screen.right() - 20, 40) << QSize(660, 400)
-                                              << "centred";
+    QTest::newRow("just past the right edge")
+        << QPoint(screen.right() - 20, 40) << QSize(660, 400) << "centred";
     QTest::newRow("the extremes") << QPoint(2147483647, -2147483647 - 1) << QSize(660, 400) << "centred";
     QTest::newRow("absurd size") << QPoint(10, 10) << QSize(2147483647, 2147483647) << "inside";
     QTest::newRow("partly left and above") << QPoint(-200, -100) << QSize(660, 400) << "inside";
@@ -242,13 +244,13 @@ void SettingsFaultsTest::placementRules_data()
     QTest::newRow("below the shorter screen") << two << QPoint(10, 800) << window << centred;
     QTest::newRow("left of all screens") << two << QPoint(-700, 10) << window << centred;
     QTest::newRow("99 pixels showing") << two << QPoint(2304 - 99, 40) << window << centred;
-    QTest::newRow("100 pixels showing") << two << QPoint(2304 - 100, 40) << window
-                                        << QRect(2304 - 660, 40, 660, 400);
+    QTest::newRow("100 pixels showing")
+        << two << QPoint(2304 - 100, 40) << window << QRect(2304 - 660, 40, 660, 400);
     QTest::newRow("the 32-bit corner") << two << QPoint(2147483647, 2147483647) << window << centred;
-    QTest::newRow("taller than the work area") << two << QPoint(1100, 10) << QSize(660, 1024)
-                                               << QRect(1100, 28, 660, 996);
-    QTest::newRow("below the minimum") << two << QPoint(1100, 50) << QSize(100, 100)
-                                       << QRect(1100, 50, 640, 350);
+    QTest::newRow("taller than the work area")
+        << two << QPoint(1100, 10) << QSize(660, 1024) << QRect(1100, 28, 660, 996);
+    QTest::newRow("below the minimum")
+        << two << QPoint(1100, 50) << QSize(100, 100) << QRect(1100, 50, 640, 350);
     // Placements stored at 1x, restored at a larger scale: a 1280 x 1024
     // screen is 731 x 585 at 1.75x and 640 x 512 at 2x.
     QTest::newRow("1.75x, stored at 1x") << QList<QRect>{QRect(0, 0, 731, 585)} << QPoint(562, 277)
@@ -263,9 +265,8 @@ void SettingsFaultsTest::placementRules_data()
     QTest::newRow("laptop, the initial window centred")
         << QList<QRect>{QRect(0, 0, 1366, 728)} << QPoint(683 - 326, 384 - 385) << QSize(652, 770)
         << QRect(357, 0, 652, 728);
-    QTest::newRow("laptop, partly left and above")
-        << QList<QRect>{QRect(0, 0, 1366, 728)} << QPoint(-35, -20) << QSize(700, 500)
-        << QRect(0, 0, 700, 500);
+    QTest::newRow("laptop, partly left and above") << QList<QRect>{QRect(0, 0, 1366, 728)} << QPoint(-35, -20)
+                                                   << QSize(700, 500) << QRect(0, 0, 700, 500);
 }
 
 void SettingsFaultsTest::placementRules()

@@ -48,9 +48,12 @@ constexpr auto kStartLimit = 30s;
 void requireInstalled(const fs::path& path, const char* what)
 {
     if (path.empty() || !fs::exists(path))
-        throw Error(std::string("The Firebird ") + what + " was not found when the build was "
-                    "configured (" + path.string() + "); install firebird3.0-server with "
-                    "scripts/install-deps.sh and configure again");
+        throw Error(std::string("The Firebird ") + what
+                    + " was not found when the build was "
+                      "configured ("
+                    + path.string()
+                    + "); install firebird3.0-server with "
+                      "scripts/install-deps.sh and configure again");
 }
 
 std::string sqlQuoted(const std::string& text)
@@ -231,7 +234,8 @@ bool FirebirdServer::waitUntilListening()
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = htons(static_cast<std::uint16_t>(m_port));
-        const bool connected = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        const bool connected = fd >= 0
+                               && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
         if (fd >= 0)
             ::close(fd);
         if (connected)

@@ -42,8 +42,7 @@ struct LoadState {
 std::string describeMismatch(const SearchedPage& got, const SearchedPage& want)
 {
     if (got.written != want.written)
-        return got.written ? "a page was written for a word not in the dictionary"
-                           : "no page was written";
+        return got.written ? "a page was written for a word not in the dictionary" : "no page was written";
     if (got.rowCount != want.rowCount)
         return "count " + std::to_string(got.rowCount) + " instead of " + std::to_string(want.rowCount);
     if (got.bytes != want.bytes)
@@ -66,7 +65,8 @@ void runClient(const std::shared_ptr<LoadState>& state, int index)
     std::unique_ptr<SearchClient> client;
     try {
         client = std::make_unique<SearchClient>(plan.databaseName, plan.userName, plan.password,
-                                                plan.pageFolder / ("client-" + std::to_string(index) + ".html"));
+                                                plan.pageFolder
+                                                    / ("client-" + std::to_string(index) + ".html"));
         client->open();
     } catch (const std::exception& e) {
         problems.push_back(who + "cannot connect: " + e.what());
@@ -88,8 +88,8 @@ void runClient(const std::shared_ptr<LoadState>& state, int index)
             end = Clock::now();
             latencies.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
             const auto want = state->expected.find(word);
-            const std::string mismatch =
-                want == state->expected.end() ? "no single-user page" : describeMismatch(page, want->second);
+            const std::string mismatch = want == state->expected.end() ? "no single-user page"
+                                                                       : describeMismatch(page, want->second);
             if (!mismatch.empty())
                 problems.push_back(who + "\"" + word + "\": " + mismatch);
         } catch (const std::exception& e) {
@@ -121,7 +121,8 @@ double LoadReport::percentile(double q) const
     return sorted[std::min(rank, sorted.size() - 1)];
 }
 
-std::map<std::string, SearchedPage> singleUserPages(SearchClient& client, const std::vector<std::string>& words)
+std::map<std::string, SearchedPage> singleUserPages(SearchClient& client,
+                                                    const std::vector<std::string>& words)
 {
     std::map<std::string, SearchedPage> pages;
     for (const auto& word : words)
@@ -141,13 +142,14 @@ LoadReport runLoad(const LoadPlan& plan, const std::map<std::string, SearchedPag
         std::thread(runClient, state, i).detach();
 
     std::unique_lock lock(state->mutex);
-    const bool allOpened =
-        state->changed.wait_until(lock, deadline, [&] { return state->opened == plan.clients; });
+    const bool allOpened = state->changed.wait_until(lock, deadline,
+                                                     [&] { return state->opened == plan.clients; });
     state->go = true;
     state->start = state->lastEnd = Clock::now();
     state->changed.notify_all();
-    const bool allFinished =
-        allOpened && state->changed.wait_until(lock, deadline, [&] { return state->finished == plan.clients; });
+    const bool allFinished = allOpened && state->changed.wait_until(lock, deadline, [&] {
+        return state->finished == plan.clients;
+    });
 
     LoadReport report = state->report;
     report.hungClients = plan.clients - state->finished;

@@ -28,12 +28,12 @@ struct LoadPlan {
 };
 
 struct LoadReport {
-    int searches = 0;                    // searches that returned
-    std::vector<std::string> problems;   // errors and page mismatches, first ones only
+    int searches = 0;                   // searches that returned
+    std::vector<std::string> problems;  // errors and page mismatches, first ones only
     int problemCount = 0;
-    int hungClients = 0;                 // clients still running at the limit
-    double seconds = 0;                  // wall time of the searching
-    std::vector<double> latencies;       // milliseconds, one per search
+    int hungClients = 0;            // clients still running at the limit
+    double seconds = 0;             // wall time of the searching
+    std::vector<double> latencies;  // milliseconds, one per search
 
     double searchesPerSecond() const { return seconds > 0 ? searches / seconds : 0; }
     // Latency at quantile q (0..1) in milliseconds.
@@ -41,7 +41,8 @@ struct LoadReport {
 };
 
 // The page a single user gets for each word, from one connection.
-std::map<std::string, SearchedPage> singleUserPages(SearchClient& client, const std::vector<std::string>& words);
+std::map<std::string, SearchedPage> singleUserPages(SearchClient& client,
+                                                    const std::vector<std::string>& words);
 
 // Runs the plan. Every client first opens its connection; the clock starts
 // when all are open. Each search's page must equal `expected` for its word.

@@ -5,10 +5,10 @@
 // server that does not answer fails the start like a file that cannot be
 // opened.
 
-#include "tests/server/firebird_server.h"
-#include "tests/shell/main/main_window_fixture.h"
-#include "tests/server/search_client.h"
 #include "shell/main/status_panels.h"
+#include "tests/server/firebird_server.h"
+#include "tests/server/search_client.h"
+#include "tests/shell/main/main_window_fixture.h"
 #include "tests/shell/main/test_main.h"
 
 #include <memory>
@@ -76,7 +76,8 @@ void MainWindowServerTest::searchesTheDictionaryNamedByDatabaseName()
         QCOMPARE(doubles.dialogs->events, std::vector<std::string>{});
     }
     // The server's name stays the stored location for the next start.
-    QCOMPARE(storedValue(folder, "Settings/DatabaseName"), std::optional<QString>(QString::fromStdString(name)));
+    QCOMPARE(storedValue(folder, "Settings/DatabaseName"),
+             std::optional<QString>(QString::fromStdString(name)));
 }
 
 void MainWindowServerTest::refusedServerFailsTheStartAndKeepsTheName_data()
@@ -85,8 +86,10 @@ void MainWindowServerTest::refusedServerFailsTheStartAndKeepsTheName_data()
     QTest::addColumn<QString>("password");
     const QString served = QString::fromStdString(m_served.string());
     QTest::newRow("nothing listens on the port")
-        << QString("127.0.0.1/%1:%2").arg(freeLoopbackPort()).arg(served) << QString::fromStdString(m_server->password());
-    QTest::newRow("wrong password") << QString::fromStdString(m_server->databaseName(m_served)) << "Wrong-pw-8830";
+        << QString("127.0.0.1/%1:%2").arg(freeLoopbackPort()).arg(served)
+        << QString::fromStdString(m_server->password());
+    QTest::newRow("wrong password") << QString::fromStdString(m_server->databaseName(m_served))
+                                    << "Wrong-pw-8830";
 }
 
 // The open fails at once, without the search for a local file and its
@@ -105,7 +108,8 @@ void MainWindowServerTest::refusedServerFailsTheStartAndKeepsTheName()
     {
         TfrmMain window(environment);
         QVERIFY(!doubles.dialogs->events.empty());
-        QCOMPARE(doubles.dialogs->events.front(), "message: Error: Unable to open file " + name.toStdString());
+        QCOMPARE(doubles.dialogs->events.front(),
+                 "message: Error: Unable to open file " + name.toStdString());
         for (const auto& event : doubles.dialogs->events) {
             QVERIFY2(!event.starts_with("information:") && event != "open", event.c_str());
             QVERIFY2(event.find(password.toStdString()) == std::string::npos, event.c_str());

@@ -4,7 +4,6 @@
 #include "platform/program_files.h"
 #include "tests/kit/files.h"
 
-
 namespace sonorix::testing {
 
 SearchClient::SearchClient(std::string databaseName, std::string userName, std::string password,

@@ -15,7 +15,7 @@ namespace sonorix::testing {
 struct SearchedPage {
     bool written = false;  // the word was in the dictionary and the page rewritten
     int rowCount = 0;
-    std::string bytes;     // the page file's bytes when written
+    std::string bytes;  // the page file's bytes when written
 };
 
 class SearchClient {

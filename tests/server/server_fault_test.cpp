@@ -68,9 +68,9 @@ protected:
 
     std::unique_ptr<SearchClient> connectedClient(int index) const
     {
-        auto client = std::make_unique<SearchClient>(s_server->databaseName(s_served), s_server->userName(),
-                                                     s_server->password(),
-                                                     s_server->folder() / ("fault-" + std::to_string(index) + ".html"));
+        auto client = std::make_unique<SearchClient>(
+            s_server->databaseName(s_served), s_server->userName(), s_server->password(),
+            s_server->folder() / ("fault-" + std::to_string(index) + ".html"));
         client->open();
         return client;
     }
@@ -85,7 +85,8 @@ TEST_F(ServerFault, ConnectedClientsFailClearlyAndRestartedClientsWorkAgain)
         const char* name;
         void (FirebirdServer::*halt)();
     };
-    const Case cases[] = {{"server stopped", &FirebirdServer::stop}, {"server killed", &FirebirdServer::kill}};
+    const Case cases[] = {{"server stopped", &FirebirdServer::stop},
+                          {"server killed", &FirebirdServer::kill}};
     constexpr int kClients = 4;
 
     for (const auto& c : cases) {
@@ -107,42 +108,54 @@ TEST_F(ServerFault, ConnectedClientsFailClearlyAndRestartedClientsWorkAgain)
 
         for (int i = 0; i < kClients; ++i) {
             std::string message;
-            withinLimit(std::string(c.name) + ": search of client " + std::to_string(i), [&] {
-                try {
-                    clients[static_cast<std::size_t>(i)]->search("cat");
-                } catch (const Error& e) {
-                    message = e.what();
-                }
-            }, *s_server);
+            withinLimit(
+                std::string(c.name) + ": search of client " + std::to_string(i),
+                [&] {
+                    try {
+                        clients[static_cast<std::size_t>(i)]->search("cat");
+                    } catch (const Error& e) {
+                        message = e.what();
+                    }
+                },
+                *s_server);
             EXPECT_NE(message, "") << "client " << i << " searched without its server";
             // The engine's own words for a lost connection.
             EXPECT_NE(message.find("connection"), std::string::npos) << message;
             std::printf("%s, client %d: %s\n", c.name, i, message.c_str());
         }
-        withinLimit(std::string(c.name) + ": closing the clients", [&] { clients.clear(); }, *s_server);
+        withinLimit(
+            std::string(c.name) + ": closing the clients", [&] { clients.clear(); }, *s_server);
 
         // A user starting up meanwhile is told which database it cannot reach.
-        withinLimit(std::string(c.name) + ": connecting to no server", [&] {
-            try {
-                connectedClient(0);
-                ADD_FAILURE() << "connected to a stopped server";
-            } catch (const Error& e) {
-                const std::string message = e.what();
-                EXPECT_NE(message.find("Cannot open the database \"" + s_server->databaseName(s_served) + "\""),
-                          std::string::npos) << message;
-                EXPECT_NE(message.find("127.0.0.1"), std::string::npos) << message;
-            }
-        }, *s_server);
+        withinLimit(
+            std::string(c.name) + ": connecting to no server",
+            [&] {
+                try {
+                    connectedClient(0);
+                    ADD_FAILURE() << "connected to a stopped server";
+                } catch (const Error& e) {
+                    const std::string message = e.what();
+                    EXPECT_NE(
+                        message.find("Cannot open the database \"" + s_server->databaseName(s_served) + "\""),
+                        std::string::npos)
+                        << message;
+                    EXPECT_NE(message.find("127.0.0.1"), std::string::npos) << message;
+                }
+            },
+            *s_server);
 
         s_server->start();
         std::unique_ptr<SearchClient> restarted;
-        withinLimit(std::string(c.name) + ": restarted client", [&] {
-            restarted = connectedClient(0);
-            const SearchedPage page = restarted->search("time");
-            EXPECT_TRUE(page.written);
-            EXPECT_EQ(page.bytes, before);
-            restarted.reset();
-        }, *s_server);
+        withinLimit(
+            std::string(c.name) + ": restarted client",
+            [&] {
+                restarted = connectedClient(0);
+                const SearchedPage page = restarted->search("time");
+                EXPECT_TRUE(page.written);
+                EXPECT_EQ(page.bytes, before);
+                restarted.reset();
+            },
+            *s_server);
     }
 }
 

@@ -28,8 +28,8 @@ TEST(ServerLoad, TwentyClientsGetTheSingleUserPages)
 {
     prepareEngineEnvironment();
     FirebirdServer server;
-    const fs::path served =
-        server.serveDictionary(writeSampledSources(kDictionarySources, server.folder() / "sources", kSampleEvery));
+    const fs::path served = server.serveDictionary(
+        writeSampledSources(kDictionarySources, server.folder() / "sources", kSampleEvery));
     const fs::path local = server.localCopy(served);
 
     // The expected pages come from the embedded engine on a copy, one user.
@@ -51,9 +51,10 @@ TEST(ServerLoad, TwentyClientsGetTheSingleUserPages)
     plan.searchesPerClient = 500;
     const LoadReport report = runLoad(plan, expected);
 
-    std::printf("server load: %d clients x %d searches, %d words: %.0f searches/s, p50 %.2f ms, p95 %.2f ms\n",
-                plan.clients, plan.searchesPerClient, static_cast<int>(words.size()),
-                report.searchesPerSecond(), report.percentile(0.50), report.percentile(0.95));
+    std::printf(
+        "server load: %d clients x %d searches, %d words: %.0f searches/s, p50 %.2f ms, p95 %.2f ms\n",
+        plan.clients, plan.searchesPerClient, static_cast<int>(words.size()), report.searchesPerSecond(),
+        report.percentile(0.50), report.percentile(0.95));
     for (const auto& problem : report.problems)
         ADD_FAILURE() << problem;
     EXPECT_EQ(report.problemCount, 0);

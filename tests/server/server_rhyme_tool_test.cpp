@@ -76,8 +76,8 @@ TEST_F(RhymeToolOnServer, SearchesWithTheStoredLoginAndWritesTheEmbeddedPage)
     };
     // Rhymes and idioms, two pronunciations, capitals, an apostrophe, a
     // WIN1251 idiom ("cat"), and a word the dictionary lacks.
-    const std::vector<Case> cases = {
-        {"time", 0}, {"Tomato", 0}, {"cat", 0}, {"don't", 0}, {"zurich", 0}, {"orange", 1}};
+    const std::vector<Case> cases = {{"time", 0},  {"Tomato", 0}, {"cat", 0},
+                                     {"don't", 0}, {"zurich", 0}, {"orange", 1}};
     for (const auto& [word, exitCode] : cases) {
         SCOPED_TRACE(word);
         const fs::path remotePage = m_config / "remote.html";
@@ -115,10 +115,11 @@ TEST_F(RhymeToolOnServer, ReaderWithoutTableRightsSearchesOnceTheScratchTableExi
     db.setPassword(s_server->password());
     Transaction transaction(db);
     Statement statement(db, transaction);
-    for (const std::string& sql : {"CREATE OR ALTER USER sonorix_reader PASSWORD '" + readerPassword + "'",
-                                  std::string("GRANT SELECT ON Rhymes TO USER sonorix_reader"),
-                                  std::string("GRANT SELECT ON Idioms TO USER sonorix_reader"),
-                                  std::string("GRANT SELECT, INSERT, DELETE ON TimeRhymes TO USER sonorix_reader")}) {
+    for (const std::string& sql :
+         {"CREATE OR ALTER USER sonorix_reader PASSWORD '" + readerPassword + "'",
+          std::string("GRANT SELECT ON Rhymes TO USER sonorix_reader"),
+          std::string("GRANT SELECT ON Idioms TO USER sonorix_reader"),
+          std::string("GRANT SELECT, INSERT, DELETE ON TimeRhymes TO USER sonorix_reader")}) {
         statement.setStatement({sql});
         statement.run();
     }

@@ -26,11 +26,11 @@ struct ToolRun {
 ToolRun runTool(const std::string& arguments, const testing::TempFolder& home, const std::string& errors = {},
                 const std::string& input = {})
 {
-    const testing::ChildResult result =
-        testing::runChild({.command = {"/bin/sh", "-c", "exec '" SONORIX_RHYME_TOOL "' " + arguments},
-                           .environment = {{"XDG_CONFIG_HOME", home.file("config")}},
-                           .input = input,
-                           .separateErrors = !errors.empty()});
+    const testing::ChildResult result = testing::runChild(
+        {.command = {"/bin/sh", "-c", "exec '" SONORIX_RHYME_TOOL "' " + arguments},
+         .environment = {{"XDG_CONFIG_HOME", home.file("config")}},
+         .input = input,
+         .separateErrors = !errors.empty()});
     if (!errors.empty())
         testing::writeFile(errors, result.errors);
     return {result.exitCode, result.output};
@@ -42,11 +42,15 @@ protected:
     {
         db = folder.file("dict.fdb");
         testing::createFixtureDatabase(db,
-                                       {{"time", "M AY1 T", 1, 1}, {"rhyme", "M AY1 R", 1, 2},
-                                        {"sublime", "M AY1 L B AH0 S", 2, 5}, {"cat", "T AE1 K", 1, 1},
+                                       {{"time", "M AY1 T", 1, 1},
+                                        {"rhyme", "M AY1 R", 1, 2},
+                                        {"sublime", "M AY1 L B AH0 S", 2, 5},
+                                        {"cat", "T AE1 K", 1, 1},
                                         // near rhymes of time: family, additive, assonance
-                                        {"fine", "N AY1 F", 1, 1}, {"divine", "N AY1 V IH0 D", 2, 4},
-                                        {"times", "Z M AY1 T", 1, 2}, {"tide", "D AY1 T", 1, 3}},
+                                        {"fine", "N AY1 F", 1, 1},
+                                        {"divine", "N AY1 V IH0 D", 2, 4},
+                                        {"times", "Z M AY1 T", 1, 2},
+                                        {"tide", "D AY1 T", 1, 3}},
                                        {{"A Stitch In Time", "time"}});
     }
     testing::TempFolder folder;
@@ -57,11 +61,10 @@ TEST_F(SonorixRhymeTool, PrintsRhymesAndWritesTheDesktopPage)
 {
     const ToolRun run = runTool("--db '" + db + "' --page '" + folder.file("tool.html") + "' Time", folder);
     EXPECT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_EQ(run.out,
-              "Rhymes for \"Time\": 2 words found.\n"
-              "\n1 syllable:\n  rhyme\n"
-              "\n2 syllables:\n  sublime\n"
-              "\nIdioms, phrases and proverbs:\n  a stitch in time\n");
+    EXPECT_EQ(run.out, "Rhymes for \"Time\": 2 words found.\n"
+                       "\n1 syllable:\n  rhyme\n"
+                       "\n2 syllables:\n  sublime\n"
+                       "\nIdioms, phrases and proverbs:\n  a stitch in time\n");
 
     // The same page the window writes for the same word.
     DictionarySession session;
@@ -72,8 +75,8 @@ TEST_F(SonorixRhymeTool, PrintsRhymesAndWritesTheDesktopPage)
     EXPECT_TRUE(readFileBytes(folder.file("tool.html")) == readFileBytes(folder.file("library.html")));
 
     // ... while this connection is still open: both can use the file at once.
-    const ToolRun plain = runTool("--db '" + db + "' --no-highlight --page '" + folder.file("plain.html") + "' time",
-                              folder);
+    const ToolRun plain = runTool(
+        "--db '" + db + "' --no-highlight --page '" + folder.file("plain.html") + "' time", folder);
     EXPECT_EQ(plain.exitCode, 0) << plain.out;
     EXPECT_NE(readFileBytes(folder.file("plain.html")).find("<SPAN CLASS=\"link\">rhyme</SPAN>"),
               std::string::npos);
@@ -118,14 +121,13 @@ TEST_F(SonorixRhymeTool, FormatsAgree)
     for (const auto* run : {&text, &words, &json})
         EXPECT_EQ(run->exitCode, 0) << run->out;
 
-    EXPECT_EQ(text.out,
-              "Rhymes for \"Time\": 2 words found.\n"
-              "\n1 syllable:\n  rhyme\n"
-              "\n2 syllables:\n  sublime\n"
-              "\nFamily rhymes:\n  fine, divine\n"
-              "\nAdditive and subtractive rhymes:\n  times\n"
-              "\nAssonance:\n  tide\n"
-              "\nIdioms, phrases and proverbs:\n  a stitch in time\n");
+    EXPECT_EQ(text.out, "Rhymes for \"Time\": 2 words found.\n"
+                        "\n1 syllable:\n  rhyme\n"
+                        "\n2 syllables:\n  sublime\n"
+                        "\nFamily rhymes:\n  fine, divine\n"
+                        "\nAdditive and subtractive rhymes:\n  times\n"
+                        "\nAssonance:\n  tide\n"
+                        "\nIdioms, phrases and proverbs:\n  a stitch in time\n");
     EXPECT_EQ(words.out, "rhyme\nsublime\nfine\ndivine\ntimes\ntide\n");
 
     const auto object = nlohmann::json::parse(json.out);
@@ -179,12 +181,11 @@ TEST_F(SonorixRhymeTool, GuessesThePronunciationOfAMissingWord)
     const std::string common = "--db '" + db + "' --page '" + folder.file("page.html") + "' ";
     const ToolRun text = runTool(common + "Chime", folder);
     EXPECT_EQ(text.exitCode, 1);
-    EXPECT_EQ(text.out,
-              "Rhymes for \"Chime\", not in the dictionary, by a guessed pronunciation (CH AY1 M): "
-              "3 words found.\n"
-              "\n1 syllable:\n  rhyme, time\n"
-              "\n2 syllables:\n  sublime\n"
-              "\nIdioms, phrases and proverbs:\n  a stitch in time\n");
+    EXPECT_EQ(text.out, "Rhymes for \"Chime\", not in the dictionary, by a guessed pronunciation (CH AY1 M): "
+                        "3 words found.\n"
+                        "\n1 syllable:\n  rhyme, time\n"
+                        "\n2 syllables:\n  sublime\n"
+                        "\nIdioms, phrases and proverbs:\n  a stitch in time\n");
     EXPECT_FALSE(std::filesystem::exists(folder.file("page.html")));
 
     const auto object = nlohmann::json::parse(runTool(common + "--json --near 'my chime'", folder).out);

@@ -80,7 +80,8 @@ void AboutBoxTest::layoutIsTheClassicBox()
 
     const QFont font = box.font();
     QCOMPARE(font.pointSize(), 8);
-    const bool classic = QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive);
+    const bool classic = QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"),
+                                                            Qt::CaseInsensitive);
     QCOMPARE(font.family(), classic ? QStringLiteral("MS Sans Serif")
                                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
 
@@ -115,7 +116,8 @@ void AboutBoxTest::layoutIsTheClassicBox()
     QCOMPARE(box.legalNotice()->pos(), QPoint(8, 80));
     QVERIFY(!box.legalNotice()->text().isEmpty());
     // Every text fits inside the panel's bevels.
-    for (QLabel* label : {box.productName(), box.version(), box.legalNotice(), static_cast<QLabel*>(box.link())})
+    for (QLabel* label :
+         {box.productName(), box.version(), box.legalNotice(), static_cast<QLabel*>(box.link())})
         QVERIFY2(label->geometry().right() < box.panel()->width() - 2, qPrintable(label->text()));
 
     QVERIFY(box.link()->font().underline());
@@ -163,7 +165,8 @@ void AboutBoxTest::linkOpensTheMakersAddressThroughTheShell()
     FakeShellOpener opener(true);
     const std::string address = "https://rhymes.example.org/sonorix";
     TfrmAbout box(opener, address);
-    box.setOpenFailedHandler([](QWidget*, const QString&) { QFAIL("fallback offered after a successful open"); });
+    box.setOpenFailedHandler(
+        [](QWidget*, const QString&) { QFAIL("fallback offered after a successful open"); });
     box.show();
     QCOMPARE(box.link()->text(), QString::fromStdString(address));
 

@@ -2,10 +2,10 @@
 // chmlib: every topic that the contents, the index and the pages name is
 // in it, and the index has "What's New" and every command.
 
-#include "shell/help/chm_file.h"
 #include "lookup/error.h"
-#include "shell/help/help_book.h"
 #include "platform/html_help.h"
+#include "shell/help/chm_file.h"
+#include "shell/help/help_book.h"
 #include "shell/help/sitemap.h"
 #include "tests/kit/files.h"
 #include "tests/kit/temp_folder.h"
@@ -61,8 +61,8 @@ void expectTargetResolves(const ChmFile& file, const std::string& from, const st
     ASSERT_TRUE(text) << from << " links to " << target << ", which is not in the help file";
     if (const auto hash = target.find('#'); hash != std::string::npos) {
         const std::string fragment = target.substr(hash + 1);
-        EXPECT_TRUE(anchorsOf(*text).count(fragment)) << from << " links to " << target << ", whose page has no "
-                                                      << fragment;
+        EXPECT_TRUE(anchorsOf(*text).count(fragment))
+            << from << " links to " << target << ", whose page has no " << fragment;
     }
 }
 
@@ -117,12 +117,14 @@ TEST(BuiltHelpFile, EveryLinkOfEveryPageResolvesAndEveryPageIsInTheContents)
             continue;
         pages.insert(path);
         const std::string page = *file.read(path);
-        for (auto it = std::sregex_iterator(page.begin(), page.end(), link); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(page.begin(), page.end(), link); it != std::sregex_iterator();
+             ++it) {
             const std::string target = (*it)[1];
             if (isInternalTarget(target))
                 expectTargetResolves(file, path, target);
         }
-        for (auto it = std::sregex_iterator(page.begin(), page.end(), frame); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(page.begin(), page.end(), frame); it != std::sregex_iterator();
+             ++it)
             embedded.insert(normalizeObjectPath(folderOf(path) + std::string((*it)[1])));
     }
     EXPECT_GE(pages.size(), 10u);
@@ -141,9 +143,9 @@ TEST(BuiltHelpFile, IndexHasWhatsNewAndAKeywordForEveryCommand)
     ASSERT_TRUE(keywords.count(kHelpIndexKeyword));
     EXPECT_EQ(normalizeObjectPath(keywords[kHelpIndexKeyword]), "/whats_new.htm");
 
-    const char* commands[] = {"Search", "Save", "Save As", "Exit", "Highlight Common Words",
-                              "Contents", "Index", "About Sonorix", "First", "Back",
-                              "Forward", "Last", "Clear", "sonorix-rhyme"};
+    const char* commands[] = {"Search",   "Save",  "Save As",       "Exit",         "Highlight Common Words",
+                              "Contents", "Index", "About Sonorix", "First",        "Back",
+                              "Forward",  "Last",  "Clear",         "sonorix-rhyme"};
     for (const char* command : commands)
         EXPECT_TRUE(keywords.count(command)) << "no index keyword for " << command;
 }
@@ -179,7 +181,8 @@ TEST_F(DamagedHelpFile, GivesAnErrorNamingTheFile)
             openHelpBook(path);
             ADD_FAILURE() << what << ": opened";
         } catch (const Error& error) {
-            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << what << ": " << error.what();
+            EXPECT_NE(std::string(error.what()).find(path), std::string::npos)
+                << what << ": " << error.what();
         }
     }
 }

@@ -16,10 +16,10 @@ TEST(HelpFilePathFor, ReplacesOnlyTheFileNamesExtension)
 {
     const PathCase cases[] = {
         {"/opt/sonorix/sonorix", "/opt/sonorix/sonorix.chm"},
-        {"/opt/sonorix/rhymer", "/opt/sonorix/rhymer.chm"},     // a renamed copy
+        {"/opt/sonorix/rhymer", "/opt/sonorix/rhymer.chm"},  // a renamed copy
         {"/opt/sonorix/sonorix.exe", "/opt/sonorix/sonorix.chm"},
         {"/opt/sonorix/my.rhymes.bin", "/opt/sonorix/my.rhymes.chm"},  // last full stop only
-        {"/opt/v2.0/sonorix", "/opt/v2.0/sonorix.chm"},         // a dot in a folder is no extension
+        {"/opt/v2.0/sonorix", "/opt/v2.0/sonorix.chm"},                // a dot in a folder is no extension
         {"/opt/sonorix/sonorix.", "/opt/sonorix/sonorix.chm"},
         {"sonorix", "sonorix.chm"},
         {"./sonorix", "./sonorix.chm"},

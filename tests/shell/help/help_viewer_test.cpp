@@ -9,14 +9,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
-#include <QPrinter>
-#include <QSignalSpy>
 #include <QEventLoop>
 #include <QFile>
+#include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,7 +25,6 @@
 #include <QTreeWidget>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
-#include <QFontInfo>
 #include <QWebEngineView>
 
 namespace sonorix {
@@ -243,7 +243,8 @@ void HelpViewerTest::backAndForwardRetraceTheTopicsRead()
     QTRY_VERIFY(window->forwardAction()->isEnabled());
     QVERIFY(!window->backAction()->isEnabled());
     // The contents follow the topic on screen.
-    QCOMPARE(window->contentsTree()->currentItem()->text(0), QStringLiteral("Welcome to Sonorix FREE Edition"));
+    QCOMPARE(window->contentsTree()->currentItem()->text(0),
+             QStringLiteral("Welcome to Sonorix FREE Edition"));
 
     window->forwardAction()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(topicOf(window->view()), QStringLiteral("/history.htm"), 10000);
@@ -293,8 +294,9 @@ void HelpViewerTest::titlesAreNotCutOffInALargeFont()
             const int textWidth = tree->fontMetrics().horizontalAdvance((*it)->text(0));
             QVERIFY2(cell.width() >= textWidth, qPrintable((*it)->text(0)));
         }
-        QVERIFY2(tree->viewport()->width() >= tree->columnWidth(0),
-                 qPrintable(QStringLiteral("%1 < %2").arg(tree->viewport()->width()).arg(tree->columnWidth(0))));
+        QVERIFY2(
+            tree->viewport()->width() >= tree->columnWidth(0),
+            qPrintable(QStringLiteral("%1 < %2").arg(tree->viewport()->width()).arg(tree->columnWidth(0))));
         // The topic's text follows the same font size.
         QTRY_VERIFY_WITH_TIMEOUT(pageText(window->view()).contains("Type a word, press Enter"), 10000);
         QString size;
@@ -312,7 +314,8 @@ void HelpViewerTest::indexNamesTheStylesInWords()
     HelpViewerBinding binding;
     binding.htmlHelp(0, kHelpFile.toStdString(), kHhDisplayIndex, keywordArgument(kHelpIndexKeyword));
     const QStringList keywords = visibleIndexKeywords(binding.window()->indexList());
-    for (const char* className : {"verycommon", "common", "somewhatcommon", "notcommon", "notindictionary", "link"})
+    for (const char* className :
+         {"verycommon", "common", "somewhatcommon", "notcommon", "notindictionary", "link"})
         QVERIFY2(!keywords.contains(QLatin1String(className)), className);
     QVERIFY(keywords.contains(QStringLiteral("not common words")));
     // Still in order.

@@ -57,7 +57,8 @@ TEST(Sitemap, ToleratesTheWaysTheFilesAreWritten)
          R"(<ul><li><object type="TEXT/SITEMAP"><param name="name" value="A"><param name="local" value="a.htm"></object></ul>)",
          "A", "a.htm"},
         {"bare and single-quoted values",
-         "<UL><LI><OBJECT type=text/sitemap><PARAM name=Name value='It is'><PARAM name=Local value=a.htm></OBJECT></UL>",
+         "<UL><LI><OBJECT type=text/sitemap><PARAM name=Name value='It is'><PARAM name=Local "
+         "value=a.htm></OBJECT></UL>",
          "It is", "a.htm"},
         {"character references",
          R"(<UL><LI><OBJECT type="text/sitemap"><param name="Name" value="What&#39;s &quot;New&quot; &amp; more"><param name="Local" value="w.htm"></OBJECT></UL>)",
@@ -66,7 +67,8 @@ TEST(Sitemap, ToleratesTheWaysTheFilesAreWritten)
          R"(<UL><LI><OBJECT type="text/sitemap"><param name="Name" value="What's New"><param name="Local" value="w.htm"></OBJECT></UL>)",
          "What's New", "w.htm"},
         {"attributes across lines, self-closed params",
-         "<UL>\n<LI>\n<OBJECT\n type=\"text/sitemap\">\n<param\n name=\"Name\"\n value=\"A\"/>\n<param name=\"Local\" value=\"a.htm\"/>\n</OBJECT>\n</UL>",
+         "<UL>\n<LI>\n<OBJECT\n type=\"text/sitemap\">\n<param\n name=\"Name\"\n value=\"A\"/>\n<param "
+         "name=\"Local\" value=\"a.htm\"/>\n</OBJECT>\n</UL>",
          "A", "a.htm"},
         {"comments are skipped",
          R"(<!-- <OBJECT type="text/sitemap"><param name="Name" value="Hidden"></OBJECT> --><UL><LI><OBJECT type="text/sitemap"><param name="Name" value="A"><param name="Local" value="a.htm"></OBJECT></UL>)",
@@ -101,7 +103,7 @@ TEST(Sitemap, BrokenTextGivesWhatCanBeReadAndNoCrash)
         "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"unterminated",
         "</UL></UL></UL><UL><UL><UL>",
         "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"A\">",  // no </OBJECT>
-        "<OBJECT type=\"text/sitemap\"></OBJECT>",                                 // neither name nor topic
+        "<OBJECT type=\"text/sitemap\"></OBJECT>",                                  // neither name nor topic
         "&#99999999999; &#x; &bogus; <param name=Name value=x>",
     };
     for (const char* text : broken)

@@ -40,7 +40,8 @@ void DarkPageTest::pageFollowsTheDarkDesktop()
     QVERIFY(loadOwnPage(w, putClassSamplePage(ready.folder)));
     QCOMPARE(evaluateInPage(w, QStringLiteral("String(matchMedia('(prefers-color-scheme: dark)').matches)")),
              QStringLiteral("true"));
-    const int background = lightnessOf(evaluateInPage(w, QStringLiteral("getComputedStyle(document.body).backgroundColor")));
+    const int background = lightnessOf(
+        evaluateInPage(w, QStringLiteral("getComputedStyle(document.body).backgroundColor")));
     const int text = lightnessOf(evaluateInPage(w, QStringLiteral("getComputedStyle(document.body).color")));
     QVERIFY2(background >= 0 && background < 60, qPrintable(QString::number(background)));
     QVERIFY2(text > 180, qPrintable(QString::number(text)));

@@ -85,35 +85,55 @@ void HistoryTest::scenarios_data()
     QTest::addColumn<QString>("buttons");
     QTest::addColumn<QString>("wordBox");
     QTest::addColumn<QString>("page");
-    QTest::newRow("one search") << "time" << 1 << 1 << "00001" << "time" << "result";
-    QTest::newRow("one entry, replays do nothing")
-        << "time |< < > >|" << 1 << 1 << "00001" << "time" << "result";
-    QTest::newRow("same word twice") << "time time" << 2 << 2 << "11001" << "time" << "result";
-    QTest::newRow("a search that finds nothing is kept")
-        << "time zzz" << 2 << 2 << "11001" << "zzz" << "noresult";
-    QTest::newRow("A B C back back") << "time rhyme orange < <" << 3 << 1 << "00111" << "time"
+    QTest::newRow("one search") << "time" << 1 << 1 << "00001"
+                                << "time"
+                                << "result";
+    QTest::newRow("one entry, replays do nothing") << "time |< < > >|" << 1 << 1 << "00001"
+                                                   << "time"
+                                                   << "result";
+    QTest::newRow("same word twice") << "time time" << 2 << 2 << "11001"
+                                     << "time"
                                      << "result";
-    QTest::newRow("A B C back back D")
-        << "time rhyme orange < < climb" << 4 << 4 << "11001" << "climb" << "result";
-    QTest::newRow("... then Back replays C")
-        << "time rhyme orange < < climb <" << 4 << 3 << "11111" << "orange" << "noresult";
-    QTest::newRow("forward onto the last")
-        << "time rhyme orange < < > >" << 3 << 3 << "11001" << "orange" << "noresult";
-    QTest::newRow("back onto the first") << "time rhyme < >| <" << 2 << 1 << "00111" << "time"
+    QTest::newRow("a search that finds nothing is kept") << "time zzz" << 2 << 2 << "11001"
+                                                         << "zzz"
+                                                         << "noresult";
+    QTest::newRow("A B C back back") << "time rhyme orange < <" << 3 << 1 << "00111"
+                                     << "time"
+                                     << "result";
+    QTest::newRow("A B C back back D") << "time rhyme orange < < climb" << 4 << 4 << "11001"
+                                       << "climb"
+                                       << "result";
+    QTest::newRow("... then Back replays C") << "time rhyme orange < < climb <" << 4 << 3 << "11111"
+                                             << "orange"
+                                             << "noresult";
+    QTest::newRow("forward onto the last") << "time rhyme orange < < > >" << 3 << 3 << "11001"
+                                           << "orange"
+                                           << "noresult";
+    QTest::newRow("back onto the first") << "time rhyme < >| <" << 2 << 1 << "00111"
+                                         << "time"
                                          << "result";
-    QTest::newRow("first, last") << "time rhyme orange |< >|" << 3 << 3 << "11001" << "orange"
+    QTest::newRow("first, last") << "time rhyme orange |< >|" << 3 << 3 << "11001"
+                                 << "orange"
                                  << "noresult";
-    QTest::newRow("first then a link click")
-        << "time rhyme orange |< K" << 3 << 1 << "11111" << "time" << "result";
+    QTest::newRow("first then a link click") << "time rhyme orange |< K" << 3 << 1 << "11111"
+                                             << "time"
+                                             << "result";
     QTest::newRow("... then Back and First change nothing")
-        << "time rhyme orange |< K < |<" << 3 << 1 << "11111" << "time" << "result";
-    QTest::newRow("a replay replaces the typed word")
-        << "time rhyme T=junk <" << 2 << 1 << "00111" << "time" << "result";
-    QTest::newRow("clear") << "time rhyme C" << 0 << 0 << "00000" << "" << "empty";
-    QTest::newRow("replays after clear do nothing")
-        << "time rhyme C |< < > >|" << 0 << 0 << "00000" << "" << "empty";
-    QTest::newRow("clear then the next search")
-        << "time rhyme C climb" << 1 << 1 << "00001" << "climb" << "result";
+        << "time rhyme orange |< K < |<" << 3 << 1 << "11111"
+        << "time"
+        << "result";
+    QTest::newRow("a replay replaces the typed word") << "time rhyme T=junk <" << 2 << 1 << "00111"
+                                                      << "time"
+                                                      << "result";
+    QTest::newRow("clear") << "time rhyme C" << 0 << 0 << "00000"
+                           << ""
+                           << "empty";
+    QTest::newRow("replays after clear do nothing") << "time rhyme C |< < > >|" << 0 << 0 << "00000"
+                                                    << ""
+                                                    << "empty";
+    QTest::newRow("clear then the next search") << "time rhyme C climb" << 1 << 1 << "00001"
+                                                << "climb"
+                                                << "result";
 }
 
 void HistoryTest::scenarios()
@@ -135,8 +155,7 @@ void HistoryTest::scenarios()
     QCOMPARE(w.btnSearch->isEnabled(), !wordBox.isEmpty());
     QCOMPARE(pageShown(w), page);
     if (index > 0)
-        QCOMPARE(w.sbStatus->panelText(0),
-                 QStringLiteral("Rhyme search for \"%1\"").arg(wordBox));
+        QCOMPARE(w.sbStatus->panelText(0), QStringLiteral("Rhyme search for \"%1\"").arg(wordBox));
 }
 
 void HistoryTest::entriesKeepEveryArgument()

@@ -31,7 +31,9 @@ void IniTextTest::textsComeBackAsWritten_data()
     QTest::newRow("quotes and backslashes") << QStringLiteral("C:\\dict \"one\"\\");
     QTest::newRow("outer blanks") << QStringLiteral("  time  ");
     QTest::newRow("typed-value mark") << QStringLiteral("@Variant(x)");
-    QTest::newRow("control characters then hex digits") << QStringLiteral("a\tb\n\x01" "Fa\x7f" "0");
+    QTest::newRow("control characters then hex digits") << QStringLiteral("a\tb\n\x01"
+                                                                          "Fa\x7f"
+                                                                          "0");
     QTest::newRow("beyond ASCII") << QStringLiteral(u"/Wörter/ру́сский/辞書.fdb");
     QTest::newRow("empty") << QString();
 }

@@ -1,7 +1,7 @@
 #include "tests/shell/main/main_window_fixture.h"
 
-#include "shell/main/ini_settings_store.h"
 #include "lookup/result_page.h"
+#include "shell/main/ini_settings_store.h"
 #include "shell/main/result_view.h"
 #include "shell/main/web_result_view.h"
 
@@ -85,12 +85,10 @@ std::string ProgramFolder::putFile(const std::string& relative, const std::strin
     return target.string();
 }
 
-std::uintptr_t FakeHelp::htmlHelp(std::uintptr_t ownerWindow, const std::string& helpFile,
-                                  unsigned command, std::uintptr_t argument)
+std::uintptr_t FakeHelp::htmlHelp(std::uintptr_t ownerWindow, const std::string& helpFile, unsigned command,
+                                  std::uintptr_t argument)
 {
-    std::string call = command == kHhDisplayToc     ? "toc "
-                       : command == kHhDisplayIndex ? "index "
-                                                    : "other ";
+    std::string call = command == kHhDisplayToc ? "toc " : command == kHhDisplayIndex ? "index " : "other ";
     call += helpFile;
     if (command == kHhDisplayIndex)
         call += std::string(" ") + reinterpret_cast<const char*>(argument);
@@ -154,7 +152,8 @@ std::string putClassSamplePage(ProgramFolder& folder)
 {
     std::string page = "<HTML><HEAD><LINK REL=\"stylesheet\" TYPE=\"text/css\" HREF=\"SonorixFREE.css\">"
                        "</HEAD><BODY><P><B><SPAN>time</SPAN></B></P><P>";
-    for (const char* name : {"verycommon", "common", "somewhatcommon", "notcommon", "notindictionary", "link"})
+    for (const char* name :
+         {"verycommon", "common", "somewhatcommon", "notcommon", "notindictionary", "link"})
         page += std::string("<SPAN ID=\"") + name + "\" CLASS=\"" + name + "\">" + name + "</SPAN>, ";
     page += "</P></BODY></HTML>";
     return folder.putFile("classes.html", page);
@@ -174,11 +173,11 @@ QString evaluateInPage(TfrmMain& window, const QString& script)
     auto* web = dynamic_cast<WebResultView*>(window.Browser);
     QString result;
     bool done = false;
-    web->view()->page()->runJavaScript(
-        script, QWebEngineScript::ApplicationWorld, [&](const QVariant& value) {
-            result = value.toString();
-            done = true;
-        });
+    web->view()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                       [&](const QVariant& value) {
+                                           result = value.toString();
+                                           done = true;
+                                       });
     if (!QTest::qWaitFor([&] { return done; }, 10000))
         return {};
     return result;
@@ -190,7 +189,8 @@ QStringList frequencyClassLooks(TfrmMain& window)
         ["verycommon", "common", "somewhatcommon", "notcommon", "notindictionary"].map(function (id) {
             var s = getComputedStyle(document.getElementById(id));
             return s.color + " " + s.fontWeight + " " + s.fontStyle;
-        }).join("|"))")).split(QLatin1Char('|'));
+        }).join("|"))"))
+        .split(QLatin1Char('|'));
 }
 
 std::optional<QString> storedValue(const ProgramFolder& folder, const QString& key)

@@ -4,12 +4,12 @@
 // recording shell opener, a program folder with the pages beside it, a small
 // real dictionary file, and a window built on all of them.
 
-#include "shell/main/frm_main.h"
-#include "tests/kit/fixture_dictionary.h"
-#include "tests/kit/temp_folder.h"
 #include "platform/html_help.h"
 #include "platform/shell_open.h"
+#include "shell/main/frm_main.h"
 #include "shell/main/user_dialogs.h"
+#include "tests/kit/fixture_dictionary.h"
+#include "tests/kit/temp_folder.h"
 
 #include <QString>
 #include <QStringList>

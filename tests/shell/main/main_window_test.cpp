@@ -116,14 +116,20 @@ void MainWindowTest::menusHaveTheirCaptionsAndShortcuts_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QKeySequence>("shortcut");
     QTest::addColumn<QString>("menu");
-    QTest::newRow("Save") << "mnuFileSave" << "&Save" << QKeySequence(Qt::CTRL | Qt::Key_S) << "&File";
-    QTest::newRow("Save As") << "mnuFileSaveAs" << "Save &As..." << QKeySequence() << "&File";
-    QTest::newRow("Exit") << "mnuFileExit" << "E&xit" << QKeySequence(Qt::ALT | Qt::Key_F4) << "&File";
-    QTest::newRow("Highlight") << "mnuOptionsHighlight" << "&Highlight Common Words" << QKeySequence()
-                               << "&Options";
-    QTest::newRow("Contents") << "mnuHelpContent" << "&Contents..." << QKeySequence(Qt::Key_F1) << "&Help";
-    QTest::newRow("Index") << "mnuHelpIndex" << "&Index..." << QKeySequence() << "&Help";
-    QTest::newRow("About") << "mnuHelpAbout" << "&About Sonorix" << QKeySequence() << "&Help";
+    QTest::newRow("Save") << "mnuFileSave"
+                          << "&Save" << QKeySequence(Qt::CTRL | Qt::Key_S) << "&File";
+    QTest::newRow("Save As") << "mnuFileSaveAs"
+                             << "Save &As..." << QKeySequence() << "&File";
+    QTest::newRow("Exit") << "mnuFileExit"
+                          << "E&xit" << QKeySequence(Qt::ALT | Qt::Key_F4) << "&File";
+    QTest::newRow("Highlight") << "mnuOptionsHighlight"
+                               << "&Highlight Common Words" << QKeySequence() << "&Options";
+    QTest::newRow("Contents") << "mnuHelpContent"
+                              << "&Contents..." << QKeySequence(Qt::Key_F1) << "&Help";
+    QTest::newRow("Index") << "mnuHelpIndex"
+                           << "&Index..." << QKeySequence() << "&Help";
+    QTest::newRow("About") << "mnuHelpAbout"
+                           << "&About Sonorix" << QKeySequence() << "&Help";
 }
 
 void MainWindowTest::menusHaveTheirCaptionsAndShortcuts()
@@ -244,10 +250,14 @@ void MainWindowTest::searchEndToEnd_data()
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("count");
     QTest::addColumn<bool>("resultPage");
-    QTest::newRow("rhymes and an idiom") << "time" << "3 words found." << true;
-    QTest::newRow("typed in capitals") << "TIME" << "3 words found." << true;
-    QTest::newRow("in the dictionary, no rhyme") << "orange" << "0 words found." << false;
-    QTest::newRow("not in the dictionary") << "zzz" << "0 words found." << false;
+    QTest::newRow("rhymes and an idiom") << "time"
+                                         << "3 words found." << true;
+    QTest::newRow("typed in capitals") << "TIME"
+                                       << "3 words found." << true;
+    QTest::newRow("in the dictionary, no rhyme") << "orange"
+                                                 << "0 words found." << false;
+    QTest::newRow("not in the dictionary") << "zzz"
+                                           << "0 words found." << false;
 }
 
 void MainWindowTest::searchEndToEnd()

@@ -28,10 +28,12 @@ bool loadedPage(TfrmMain& w)
 {
     QWebEngineView* view = webView(w);
     const QUrl expected = QUrl::fromLocalFile(QString::fromStdString(w.ResultPagePath));
-    return QTest::qWaitFor([&] {
-        return view->url().adjusted(QUrl::RemoveQuery) == expected && !view->page()->isLoading()
-               && view->page()->contentsSize().height() > 0;
-    }, 10000);
+    return QTest::qWaitFor(
+        [&] {
+            return view->url().adjusted(QUrl::RemoveQuery) == expected && !view->page()->isLoading()
+                   && view->page()->contentsSize().height() > 0;
+        },
+        10000);
 }
 
 // A small window, so that a result page scrolls.

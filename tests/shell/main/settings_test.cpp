@@ -75,7 +75,7 @@ void SettingsTest::flagReads()
 void SettingsTest::integerAndTextReads_data()
 {
     QTest::addColumn<QString>("stored");
-    QTest::addColumn<int>("integer");  // read with default 7
+    QTest::addColumn<int>("integer");   // read with default 7
     QTest::addColumn<QString>("text");  // read with default "dflt"
     QTest::newRow("negative") << "-12" << -12 << "-12";
     QTest::newRow("not stored marker") << "-9999" << -9999 << "-9999";
@@ -131,8 +131,7 @@ void SettingsTest::failedWriteNamesTheValue()
         store.writeText("Settings", "DatabaseName", "x");
         QFAIL("the write did not fail");
     } catch (const Error& error) {
-        QVERIFY2(std::string(error.what()).find("Settings\\DatabaseName") != std::string::npos,
-                 error.what());
+        QVERIFY2(std::string(error.what()).find("Settings\\DatabaseName") != std::string::npos, error.what());
     }
     QCOMPARE(store.readText("Settings", "Nothing", "dflt"), std::string("dflt"));
 }
@@ -159,15 +158,39 @@ void SettingsTest::placementRestore_data()
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("height");
     QTest::addColumn<QRect>("expected");
-    QTest::newRow("all stored") << "40" << "30" << "700" << "500" << QRect(30, 40, 700, 500);
+    QTest::newRow("all stored") << "40"
+                                << "30"
+                                << "700"
+                                << "500" << QRect(30, 40, 700, 500);
     // Partly off the screen: moved the least that brings it inside.
-    QTest::newRow("negative corner") << "-20" << "-35" << "700" << "500" << QRect(0, 0, 700, 500);
-    QTest::newRow("past the bottom right") << "900" << "1000" << "700" << "500" << QRect(580, 524, 700, 500);
-    QTest::newRow("larger than the screen") << "10" << "10" << "1500" << "1100" << QRect(0, 0, 1280, 1024);
-    QTest::newRow("top stored, left absent") << "40" << "" << "700" << "500" << QRect(-1, 40, 700, 500);
-    QTest::newRow("top -9999") << "-9999" << "30" << "700" << "500" << QRect(30, -1, 700, 500);
-    QTest::newRow("top not a number") << "high" << "30" << "700" << "455" << QRect(30, -1, 700, 455);
-    QTest::newRow("size below the minimum") << "10" << "10" << "100" << "100" << QRect(10, 10, 640, 350);
+    QTest::newRow("negative corner") << "-20"
+                                     << "-35"
+                                     << "700"
+                                     << "500" << QRect(0, 0, 700, 500);
+    QTest::newRow("past the bottom right") << "900"
+                                           << "1000"
+                                           << "700"
+                                           << "500" << QRect(580, 524, 700, 500);
+    QTest::newRow("larger than the screen") << "10"
+                                            << "10"
+                                            << "1500"
+                                            << "1100" << QRect(0, 0, 1280, 1024);
+    QTest::newRow("top stored, left absent") << "40"
+                                             << ""
+                                             << "700"
+                                             << "500" << QRect(-1, 40, 700, 500);
+    QTest::newRow("top -9999") << "-9999"
+                               << "30"
+                               << "700"
+                               << "500" << QRect(30, -1, 700, 500);
+    QTest::newRow("top not a number") << "high"
+                                      << "30"
+                                      << "700"
+                                      << "455" << QRect(30, -1, 700, 455);
+    QTest::newRow("size below the minimum") << "10"
+                                            << "10"
+                                            << "100"
+                                            << "100" << QRect(10, 10, 640, 350);
 }
 
 void SettingsTest::placementRestore()

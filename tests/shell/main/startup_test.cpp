@@ -24,8 +24,8 @@ const std::string kNotFound =
 std::string confirmation(const std::string& path)
 {
     return "information: Sonorix has opened the database file " + path
-        + ".  The next time you start Sonorix, it will look for the database file in the same "
-          "location.";
+           + ".  The next time you start Sonorix, it will look for the database file in the same "
+             "location.";
 }
 
 std::string unableToOpen(const std::string& path)
@@ -149,8 +149,7 @@ void StartupTest::cancelledDialogFailsAndClosesAtFirstActivation()
 
     w.reset();
     QCOMPARE(doubles.dialogs->events,
-             (std::vector<std::string>{kNotFound, "open", unableToOpen(second), kNotActive,
-                                       kNotActive}));
+             (std::vector<std::string>{kNotFound, "open", unableToOpen(second), kNotActive, kNotActive}));
     QVERIFY(!storedDatabase(folder));
 }
 
@@ -193,8 +192,8 @@ void StartupTest::badStoredLocation()
     TfrmMain w(testEnvironment(folder, doubles));
     const std::vector<std::string> expected =
         isFile ? std::vector<std::string>{unableToOpen(stored.toStdString()), kNotActive}
-               : std::vector<std::string>{kNotFound, "open",
-                                          unableToOpen(folder.file("DB/SonorixFREE.fdb")), kNotActive};
+               : std::vector<std::string>{kNotFound, "open", unableToOpen(folder.file("DB/SonorixFREE.fdb")),
+                                          kNotActive};
     QCOMPARE(doubles.dialogs->events, expected);
     QVERIFY(w.CloseOnActivate);
     QCOMPARE(storedValue(folder, "Settings/DatabaseName"), stored);

@@ -36,17 +36,17 @@ inline std::filesystem::path useTestScreen()
 
 }  // namespace sonorix::testing
 
-#define SONORIX_WINDOW_TEST_MAIN(TestClass)                              \
-    int main(int argc, char* argv[])                                     \
-    {                                                                    \
-        sonorix::prepareEngineEnvironment();                             \
-        const auto screen = sonorix::testing::useTestScreen();           \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);      \
-        QApplication application(argc, argv);                            \
-        if (!screen.empty())                                             \
-            std::filesystem::remove(screen);                             \
-        QApplication::setQuitOnLastWindowClosed(false);                  \
-        sonorix::prepareWebEngine();                                     \
-        TestClass test;                                                  \
-        return QTest::qExec(&test, argc, argv);                          \
+#define SONORIX_WINDOW_TEST_MAIN(TestClass)                                                                  \
+    int main(int argc, char* argv[])                                                                         \
+    {                                                                                                        \
+        sonorix::prepareEngineEnvironment();                                                                 \
+        const auto screen = sonorix::testing::useTestScreen();                                               \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                          \
+        QApplication application(argc, argv);                                                                \
+        if (!screen.empty())                                                                                 \
+            std::filesystem::remove(screen);                                                                 \
+        QApplication::setQuitOnLastWindowClosed(false);                                                      \
+        sonorix::prepareWebEngine();                                                                         \
+        TestClass test;                                                                                      \
+        return QTest::qExec(&test, argc, argv);                                                              \
     }

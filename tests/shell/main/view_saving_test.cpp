@@ -116,8 +116,7 @@ void ViewSavingTest::footerLinkOpensTheMakerAddressAndKeepsThePage()
     QVERIFY(showsPage(w, w.ResultPagePath));
     QVERIFY(!w.btnFirst->isEnabled());
     followFirstLink(w);
-    QCOMPARE(ready.doubles.shell->opened,
-             (std::vector<std::string>{w.environment().login.makerAddress}));
+    QCOMPARE(ready.doubles.shell->opened, (std::vector<std::string>{w.environment().login.makerAddress}));
     QCOMPARE(shownFile(w), QUrl::fromLocalFile(QString::fromStdString(w.ResultPagePath)));
     // The after-search rule.
     QVERIFY(w.btnFirst->isEnabled() && w.btnBack->isEnabled());
@@ -143,8 +142,8 @@ void ViewSavingTest::otherLinksAreCancelledAndOpenNothing()
     TfrmMain& w = *ready.window;
     link.replace(QStringLiteral("<noresult>"),
                  QUrl::fromLocalFile(QString::fromStdString(w.NoResultPagePath)).toString());
-    const std::string page = ready.folder.putFile(
-        "links.html", "<HTML><BODY><A HREF=\"" + link.toStdString() + "\">the link</A></BODY></HTML>");
+    const std::string page = ready.folder.putFile("links.html", "<HTML><BODY><A HREF=\"" + link.toStdString()
+                                                                    + "\">the link</A></BODY></HTML>");
     showOwnPage(w, page);
     QVERIFY(showsPage(w, page));
     followFirstLink(w);
@@ -258,8 +257,7 @@ void ViewSavingTest::dialogIsSetAnewForEveryShowing()
         QCOMPARE(shown.filterIndex, 1);
         QCOMPARE(shown.filter, std::string("Web Page (*.html; *.htm)|*.html; *.htm|Text File (*.txt)|"
                                            "*.txt|All Files (*.*)|*.*"));
-        QVERIFY(shown.overwritePrompt && shown.pathMustExist && shown.hideReadOnly
-                && shown.enableSizing);
+        QVERIFY(shown.overwritePrompt && shown.pathMustExist && shown.hideReadOnly && shown.enableSizing);
         QVERIFY(shown.initialDir.empty());
     }
     QVERIFY(dialogs.shownDialogs[0].fileName.empty());
@@ -289,8 +287,7 @@ void ViewSavingTest::saveFailuresNameTheFile()
     dialogs.answers.push_back(nowhere);
     w.mnuFileSaveAsClick();
     QCOMPARE(dialogs.events.size(), std::size_t{4});
-    QVERIFY2(dialogs.events[3].starts_with("error: ")
-                 && dialogs.events[3].find(nowhere) != std::string::npos,
+    QVERIFY2(dialogs.events[3].starts_with("error: ") && dialogs.events[3].find(nowhere) != std::string::npos,
              dialogs.events[3].c_str());
 }
 

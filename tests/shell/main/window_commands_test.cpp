@@ -31,13 +31,20 @@ void WindowCommandsTest::errorBoxText_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Transaction is not active" << "Transaction is not active.";
-    QTest::newRow("full stop") << "Done." << "Done.";
-    QTest::newRow("sorts before the stop") << "Oops!" << "Oops!";
-    QTest::newRow("closing parenthesis") << "missing (x)" << "missing (x)";
-    QTest::newRow("digit") << "code 42" << "code 42.";
-    QTest::newRow("slash") << "in /tmp/" << "in /tmp/.";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "Transaction is not active"
+                            << "Transaction is not active.";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("sorts before the stop") << "Oops!"
+                                           << "Oops!";
+    QTest::newRow("closing parenthesis") << "missing (x)"
+                                         << "missing (x)";
+    QTest::newRow("digit") << "code 42"
+                           << "code 42.";
+    QTest::newRow("slash") << "in /tmp/"
+                           << "in /tmp/.";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void WindowCommandsTest::errorBoxText()
@@ -101,9 +108,12 @@ void WindowCommandsTest::historyKeysFollowTheButtons()
         Qt::Key key;
         QWidget* where;
         int index;
-    } steps[] = {{Qt::Key_End, w.txtWordToFind, 3},  {Qt::Key_Right, w.txtWordToFind, 3},
-                 {Qt::Key_Left, w.txtWordToFind, 2}, {Qt::Key_Home, page, 1},
-                 {Qt::Key_Left, page, 1},            {Qt::Key_Right, w.txtWordToFind, 2},
+    } steps[] = {{Qt::Key_End, w.txtWordToFind, 3},
+                 {Qt::Key_Right, w.txtWordToFind, 3},
+                 {Qt::Key_Left, w.txtWordToFind, 2},
+                 {Qt::Key_Home, page, 1},
+                 {Qt::Key_Left, page, 1},
+                 {Qt::Key_Right, w.txtWordToFind, 2},
                  {Qt::Key_End, page, 3}};
     for (const auto& step : steps) {
         step.where->setFocus();

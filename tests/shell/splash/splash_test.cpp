@@ -57,7 +57,7 @@ void SplashTest::windowIsFixedFramelessAndOnTop()
     QVERIFY(QTest::qWaitForWindowExposed(&splash));
     QCOMPARE(splash.size(), QSize(500, 301));
     QCOMPARE(splash.geometry(), splash.frameGeometry());  // no frame around the client area
-    splash.setAttribute(Qt::WA_DeleteOnClose, false);  // on the stack here
+    splash.setAttribute(Qt::WA_DeleteOnClose, false);     // on the stack here
 }
 
 void SplashTest::centredOnPrimaryScreen()

@@ -14,14 +14,13 @@ namespace {
 TEST(WinCollationTest, SortsAnIdiomListIgnoringCaseAndKeepingDuplicates)
 {
     std::vector<std::string> idioms = {
-        "time flies",   "Time after time", "all in good time", "a stitch in time",
-        "TIME FLIES",   "about time",      "in no time",       "behind the times",
-        "time flies",
+        "time flies", "Time after time", "all in good time", "a stitch in time", "TIME FLIES",
+        "about time", "in no time",      "behind the times", "time flies",
     };
     sortTexts(idioms, *makeUserLocaleCollator());
     const std::vector<std::string> expected = {
-        "a stitch in time", "about time", "all in good time", "behind the times",
-        "in no time",       "Time after time",
+        "a stitch in time", "about time", "all in good time",
+        "behind the times", "in no time", "Time after time",
     };
     ASSERT_EQ(idioms.size(), expected.size() + 3);
     EXPECT_EQ(std::vector<std::string>(idioms.begin(), idioms.begin() + 6), expected);
@@ -39,13 +38,9 @@ TEST(WinCollationTest, ComparesLikeTheLocaleNotLikeBytes)
         int sign;
     };
     const Case cases[] = {
-        {"Time", "time", 0},
-        {"apple", "Banana", -1},  // bytes put 'B' first
-        {"Zebra", "apple", 1},
-        {"done", "don't", -1},    // the apostrophe weighs less than a letter
-        {"co-op", "coop", 1},
-        {"", "a", -1},
-        {"", "", 0},
+        {"Time", "time", 0},   {"apple", "Banana", -1},  // bytes put 'B' first
+        {"Zebra", "apple", 1}, {"done", "don't", -1},    // the apostrophe weighs less than a letter
+        {"co-op", "coop", 1},  {"", "a", -1},           {"", "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " / " + c.b);

@@ -49,12 +49,11 @@ std::optional<RawValue> rawValue(const std::string& keyPath, const std::string& 
     return value;
 }
 
-void setRawValue(const std::string& keyPath, const std::string& name, DWORD type,
-                 const std::string& bytes)
+void setRawValue(const std::string& keyPath, const std::string& name, DWORD type, const std::string& bytes)
 {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr,
-                              REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     const LONG status = RegSetValueExA(key, name.c_str(), 0, type,
                                        reinterpret_cast<const BYTE*>(bytes.data()),
@@ -66,8 +65,8 @@ void setRawValue(const std::string& keyPath, const std::string& name, DWORD type
 void createVolatileKey(const std::string& keyPath)
 {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr,
-                              REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, REG_OPTION_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     RegCloseKey(key);
 }
@@ -77,8 +76,8 @@ protected:
     void SetUp() override
     {
         static int counter = 0;
-        m_scratchRoot = "Software\\SonorixTests\\Run" + std::to_string(GetCurrentProcessId())
-                        + "-" + std::to_string(++counter);
+        m_scratchRoot = "Software\\SonorixTests\\Run" + std::to_string(GetCurrentProcessId()) + "-"
+                        + std::to_string(++counter);
         m_productPath = m_scratchRoot + "\\Bluefinch\\Sonorix FREE";
     }
 
@@ -149,8 +148,7 @@ TEST_F(RegistrySettingsStoreTest, StoredTextsReadAsFlagsAndIntegers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("stored text \"") + c.text + "\"");
-        setRawValue(path("Form State\\Main"), "Value", REG_SZ,
-                    std::string(c.text) + std::string(1, '\0'));
+        setRawValue(path("Form State\\Main"), "Value", REG_SZ, std::string(c.text) + std::string(1, '\0'));
         EXPECT_EQ(store().readFlag("Form State\\Main", "Value", c.flagDefault), c.flag);
         EXPECT_EQ(store().readInteger("Form State\\Main", "Value", -9999), c.integer);
         EXPECT_EQ(store().readText("Form State\\Main", "Value", "default"), c.text);
@@ -185,8 +183,7 @@ TEST_F(RegistrySettingsStoreTest, ValueOfAnotherTypeFailsTheReadNamingIt)
             store().readInteger("Form State\\Main", "Top", -9999);
             ADD_FAILURE() << "no error";
         } catch (const Error& error) {
-            EXPECT_NE(std::string(error.what()).find("'Top'"), std::string::npos)
-                << error.what();
+            EXPECT_NE(std::string(error.what()).find("'Top'"), std::string::npos) << error.what();
         }
         EXPECT_THROW(store().readText("Form State\\Main", "Top", ""), Error);
         EXPECT_THROW(store().readFlag("Form State\\Main", "Top", false), Error);
@@ -254,8 +251,7 @@ TEST_F(RegistrySettingsStoreTest, SectionThatCannotBeCreatedFailsTheWriteNamingT
         store().writeText("Volatile\\Main", "Top", "10");
         ADD_FAILURE() << "no error";
     } catch (const Error& error) {
-        EXPECT_NE(std::string(error.what()).find(m_productPath + "\\Volatile\\Main'"),
-                  std::string::npos)
+        EXPECT_NE(std::string(error.what()).find(m_productPath + "\\Volatile\\Main'"), std::string::npos)
             << error.what();
     }
 }
@@ -281,8 +277,7 @@ TEST_F(RegistrySettingsStoreTest, ProductKeyThatCannotBeCreatedFailsTheStoreNami
         store();
         ADD_FAILURE() << "no error";
     } catch (const Error& error) {
-        EXPECT_NE(std::string(error.what()).find(m_productPath), std::string::npos)
-            << error.what();
+        EXPECT_NE(std::string(error.what()).find(m_productPath), std::string::npos) << error.what();
     }
 }
 

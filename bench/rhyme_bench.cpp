@@ -137,49 +137,31 @@ void searchSample(benchmark::State& state, const char* way)
     reportPercentiles(state, times);
 }
 
-void searchThroughDatabase(benchmark::State& state, const char* word, RhymeMatch match)
+using SearchTimer = double (*)(Fixture&, const std::string&);
+
+// One word searched once per iteration in one of the ways above.
+void searchWord(benchmark::State& state, const char* word, RhymeMatch match, SearchTimer timeSearch)
 {
     auto& f = fixture();
     f.settings.rhymeMatch = match;
     std::vector<double> times;
     for (auto _ : state)
-        times.push_back(timeDatabaseSearch(f, word));
-    reportPercentiles(state, times);
-}
-
-void searchWithNearRhymes(benchmark::State& state, const char* word)
-{
-    auto& f = fixture();
-    f.settings.rhymeMatch = RhymeMatch::Indexed;
-    std::vector<double> times;
-    for (auto _ : state)
-        times.push_back(timeNearSearch(f, word));
-    reportPercentiles(state, times);
-}
-
-void searchInMemory(benchmark::State& state, const char* word)
-{
-    auto& f = fixture();
-    f.settings.rhymeMatch = RhymeMatch::Indexed;
-    std::vector<double> times;
-    for (auto _ : state)
-        times.push_back(timeMemorySearch(f, word));
+        times.push_back(timeSearch(f, word));
     reportPercentiles(state, times);
 }
 
 void registerAll()
 {
     for (const char* word : kWords) {
-        benchmark::RegisterBenchmark((std::string("Indexed/") + word).c_str(), searchThroughDatabase, word,
-                                     RhymeMatch::Indexed)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("LiteralLike/") + word).c_str(), searchThroughDatabase,
-                                     word, RhymeMatch::LiteralLike)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("InMemory/") + word).c_str(), searchInMemory, word)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("Near/") + word).c_str(), searchWithNearRhymes, word)
-            ->Unit(benchmark::kMillisecond);
+        const auto add = [word](const char* way, RhymeMatch match, SearchTimer timeSearch) {
+            benchmark::RegisterBenchmark((std::string(way) + "/" + word).c_str(), searchWord, word, match,
+                                         timeSearch)
+                ->Unit(benchmark::kMillisecond);
+        };
+        add("Indexed", RhymeMatch::Indexed, timeDatabaseSearch);
+        add("LiteralLike", RhymeMatch::LiteralLike, timeDatabaseSearch);
+        add("InMemory", RhymeMatch::Indexed, timeMemorySearch);
+        add("Near", RhymeMatch::Indexed, timeNearSearch);
     }
     for (const char* way : {"Indexed", "LiteralLike", "InMemory", "Near"})
         benchmark::RegisterBenchmark((std::string(way) + "/sample").c_str(), searchSample, way)

@@ -90,4 +90,16 @@ void NormalUser::give(const fs::path& path) const
             changeOwner(entry.path(), ::lchown);
 }
 
+ChildResult runProgram(std::vector<std::string> command, const fs::path& output, ChildEnvironment environment,
+                       const NormalUser* user, std::chrono::milliseconds limit)
+{
+    if (user)
+        for (auto& [name, value] : user->environment())
+            environment.try_emplace(name, value);
+    ChildLaunch child{.command = std::move(command),
+                      .environment = freshProgramEnvironment(environment),
+                      .outputFile = output};
+    return runChild(user ? user->as(std::move(child)) : std::move(child), limit);
+}
+
 }  // namespace sonorix::testing

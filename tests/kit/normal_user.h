@@ -9,9 +9,11 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sonorix::testing {
 
@@ -46,5 +48,12 @@ private:
     gid_t m_gid = 0;
     bool m_ready = false;
 };
+
+// `command` to its end, as `user` when given (with the user's environment
+// where `environment` sets nothing), over the usual environment of a freshly
+// started program; its output goes to `output`.
+ChildResult runProgram(std::vector<std::string> command, const std::filesystem::path& output,
+                       ChildEnvironment environment, const NormalUser* user = nullptr,
+                       std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 }  // namespace sonorix::testing

@@ -27,24 +27,6 @@ namespace {
 
 const std::string kCompanion = std::string(SONORIX_PROGRAM_DIR) + "/sonorix-rhyme";
 
-// `command` to its end, as `user` when given, with `environment` over the
-// usual one of a freshly started program.
-ChildResult runProgram(std::vector<std::string> command, const fs::path& output, ChildEnvironment environment,
-                       const NormalUser* user = nullptr,
-                       std::chrono::milliseconds limit = std::chrono::seconds(60))
-{
-    if (user)
-        for (auto& [name, value] : user->environment())
-            environment.try_emplace(name, value);
-    // The child's description, of the type the test kit gives it.
-    auto child = [&] {
-        return decltype(user->as({})){.command = std::move(command),
-                                      .environment = freshProgramEnvironment(environment),
-                                      .outputFile = output};
-    }();
-    return runChild(user ? user->as(std::move(child)) : std::move(child), limit);
-}
-
 }  // namespace
 
 TEST(DictionaryNames, PipesLinkLoopsAndFoldersAreRefusedAtOnce)

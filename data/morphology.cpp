@@ -1,5 +1,6 @@
 #include "data/morphology.h"
 
+#include "data/compound_stress.h"
 #include "data/spelling_variants.h"
 #include "data/word_endings.h"
 #include "lookup/rhyme_form.h"
@@ -24,15 +25,6 @@ constexpr std::array kPrefixes = {
     Prefix{"under", "AH2 N D ER0"}, Prefix{"over", "OW2 V ER0"}, Prefix{"out", "AW2 T"},
     Prefix{"mis", "M IH0 S"},       Prefix{"un", "AH0 N"},       Prefix{"re", "R IY0"},
 };
-
-// The second part of a compound keeps its stresses as secondary ones.
-Symbols asSecondPart(Symbols symbols)
-{
-    for (std::string& symbol : symbols)
-        if (symbol.back() == '1')
-            symbol.back() = '2';
-    return symbols;
-}
 
 // The position of the first primary stress among the vowels.
 std::size_t primaryStressVowel(std::string_view pronunciation)
@@ -65,6 +57,12 @@ void preferVerbSounding(std::vector<std::string>& pronunciations, std::string_vi
         std::stable_partition(pronunciations.begin(), pronunciations.end(), [](const std::string& p) {
             return p.ends_with("EY2 T") || p.ends_with("EY1 T");
         });
+}
+
+int frequencyClassOf(const std::string& word, const KnownWords& known)
+{
+    const auto it = known.frequencyClasses.find(word);
+    return it == known.frequencyClasses.end() ? 10 : it->second;
 }
 
 class Deriver {
@@ -105,11 +103,7 @@ private:
         return it == m_known.pronunciations.end() ? nullptr : &it->second;
     }
 
-    int frequencyClass(const std::string& word) const
-    {
-        const auto it = m_known.frequencyClasses.find(word);
-        return it == m_known.frequencyClasses.end() ? 10 : it->second;
-    }
+    int frequencyClass(const std::string& word) const { return frequencyClassOf(word, m_known); }
 
     static void addUnique(std::vector<std::string>& list, std::string pronunciation)
     {
@@ -214,22 +208,8 @@ private:
 
     // Two words written together: the first one known, the second known or
     // made from a known one by an ending. Of several splits, the one whose
-    // rarer part is the more common wins.
-    bool isCompoundPart(const std::string& part) const
-    {
-        // Three letters make a part only for very common words (bed, day),
-        // longer ones for common words; suffixes are no parts.
-        static const std::unordered_set<std::string> kSuffixLike = {
-            "ion",   "ions", "ism",  "ist",  "ise",  "ize",  "ine",   "ous",   "ity",   "ian",  "ant",
-            "ent",   "ate",  "ure",  "ery",  "ory",  "ary",  "ling",  "ette",  "ess",   "less", "ness",
-            "ment",  "able", "ible", "ally", "ings", "ley",  "lie",   "son",   "sen",   "ton",  "man",
-            "men",   "er",   "ers",  "ling", "land", "burg", "berg",  "stein", "ville", "wood", "worth",
-            "field", "ford", "well", "age",  "ages", "ward", "wards", "some",  "her",   "his",  "him",
-            "our",   "one",  "ill",  "ken",  "very", "the",  "and",   "any",   "ants",  "ate",  "est"};
-        const int maxClass = part.size() <= 3 ? 3 : 5;
-        return part.size() >= 3 && frequencyClass(part) <= maxClass && !kSuffixLike.contains(part);
-    }
-
+    // rarer part is the more common wins; the second word sounds as such
+    // words do at the end of the dictionary's words (compound_stress.h).
     std::vector<std::string> byCompound(const std::string& word, int depth, std::string* how) const
     {
         constexpr std::size_t kShortestPart = 3;
@@ -242,7 +222,7 @@ private:
                 continue;
             const std::string first = word.substr(0, split);
             const std::string second = word.substr(split);
-            if (!find(first) || !isCompoundPart(first) || !isCompoundPart(second))
+            if (!find(first) || !isCompoundPart(first, m_known) || !isCompoundPart(second, m_known))
                 continue;
             std::vector<std::string> seconds;
             if (const std::vector<std::string>* known = find(second))
@@ -261,12 +241,20 @@ private:
         if (!best)
             return {};
         const std::string first = word.substr(0, *best);
+        const SecondPartStress stress = m_known.compoundStress
+                                            ? m_known.compoundStress->choose(word.substr(*best), m_ignored)
+                                            : SecondPartStress::Kept;
+        if (stress == SecondPartStress::NoCompound)
+            return {};
         std::vector<std::string> result;
         for (const std::string& head : *find(first))
             for (const std::string& tail : bestSecond)
-                addUnique(result, head + " " + joinedSymbols(asSecondPart(phonemeSymbols(tail))));
+                addUnique(result, head + " " + asSecondPart(tail, stress));
         if (how)
-            *how = "compound of " + first + " and " + word.substr(*best);
+            *how = "compound of " + first + " and " + word.substr(*best)
+                   + (stress == SecondPartStress::Unstressed ? ", unstressed"
+                      : stress == SecondPartStress::Reduced  ? ", reduced"
+                                                             : "");
         return result;
     }
 
@@ -275,6 +263,19 @@ private:
 };
 
 }  // namespace
+
+bool isCompoundPart(const std::string& part, const KnownWords& known)
+{
+    static const std::unordered_set<std::string> kSuffixLike = {
+        "ion",   "ions", "ism",  "ist",  "ise",  "ize",  "ine",   "ous",   "ity",   "ian",  "ant",
+        "ent",   "ate",  "ure",  "ery",  "ory",  "ary",  "ling",  "ette",  "ess",   "less", "ness",
+        "ment",  "able", "ible", "ally", "ings", "ley",  "lie",   "son",   "sen",   "ton",  "man",
+        "men",   "er",   "ers",  "ling", "land", "burg", "berg",  "stein", "ville", "wood", "worth",
+        "field", "ford", "well", "age",  "ages", "ward", "wards", "some",  "her",   "his",  "him",
+        "our",   "one",  "ill",  "ken",  "very", "the",  "and",   "any",   "ants",  "ate",  "est"};
+    const int maxClass = part.size() <= 3 ? 3 : 5;
+    return part.size() >= 3 && frequencyClassOf(part, known) <= maxClass && !kSuffixLike.contains(part);
+}
 
 Derivation derivePronunciations(std::string_view word, const KnownWords& known, std::string_view ignored)
 {

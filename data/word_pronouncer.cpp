@@ -1,5 +1,6 @@
 #include "data/word_pronouncer.h"
 
+#include "data/compound_stress.h"
 #include "data/guess_plausibility.h"
 #include "lookup/text8.h"
 
@@ -13,6 +14,8 @@ KnownWords knownWordsOf(const DictionarySources& sources)
     for (const Pronunciation& p : sources.pronunciations)
         known.pronunciations[lowerAscii(p.word)].push_back(p.phonemes);
     known.frequencyClasses = sources.frequencyClasses;
+    known.compoundStress = CompoundStressTable::learn(
+        known, [&known](const std::string& part) { return isCompoundPart(part, known); });
     return known;
 }
 

@@ -53,6 +53,15 @@ void preferVerbSounding(std::vector<std::string>& pronunciations, std::string_vi
                          [](const std::string& a, const std::string& b) {
                              return primaryStressVowel(a) > primaryStressVowel(b);
                          });
+    // A verb voices the S its noun has: use Y UW1 S and Y UW1 Z, "used"
+    // Y UW1 Z D; house, housing; abuse, abusing.
+    if (ending == Ending::Ed || ending == Ending::Ing) {
+        const std::vector<std::string> all = pronunciations;
+        std::stable_partition(pronunciations.begin(), pronunciations.end(), [&](const std::string& p) {
+            return p.ends_with(" Z")
+                   && std::find(all.begin(), all.end(), p.substr(0, p.size() - 1) + "S") != all.end();
+        });
+    }
     if (stem.ends_with("ate") && (ending == Ending::Ed || ending == Ending::Ing || ending == Ending::S))
         std::stable_partition(pronunciations.begin(), pronunciations.end(), [](const std::string& p) {
             return p.ends_with("EY2 T") || p.ends_with("EY1 T");
@@ -82,10 +91,16 @@ public:
 
     // A stem (depth 0) is made by an ending or a prefix only: splitting it
     // into words as well finds too many false compounds.
+    // An ending or a prefix on a known word comes before one on a made
+    // word: "unchanged" is un- before "changed", not "unchang" with -ed.
     std::vector<std::string> derive(const std::string& word, int depth, std::string* how) const
     {
-        std::vector<std::string> result = byEnding(word, depth, how);
+        std::vector<std::string> result = byEnding(word, 0, how);
         if (result.empty())
+            result = byPrefix(word, 0, how);
+        if (result.empty() && depth > 0)
+            result = byEnding(word, depth, how);
+        if (result.empty() && depth > 0)
             result = byPrefix(word, depth, how);
         if (result.empty() && depth > 0)
             result = byHyphenatedParts(word, depth, how);
@@ -126,7 +141,10 @@ private:
             int bestClass = 12;
             // The spelling rule comes before frequency: "faring" is from
             // "fare", since "far" would have doubled its r.
-            if (startsWithVowel(suffix.ending) && endsConsonantVowelConsonant(base)) {
+            // So does the verb in -the: "bathed" is from "bathe", "clothing"
+            // from "clothe".
+            if (startsWithVowel(suffix.ending)
+                && (endsConsonantVowelConsonant(base) || (suffix.ending != Ending::Er && base.ends_with("th")))) {
                 const std::string withE = std::string(base) + "e";
                 if (const std::vector<std::string>* known = find(withE)) {
                     bestStem = withE;
@@ -135,6 +153,9 @@ private:
                 }
             }
             for (const std::string& stem : stemSpellings(base, suffix)) {
+                // A word of two letters takes no ending here: be-er, di-s.
+                if (stem.size() < 3)
+                    continue;
                 const std::vector<std::string>* known = find(stem);
                 const int stemClass = known ? frequencyClass(stem) : 11;
                 if (stemClass >= bestClass)

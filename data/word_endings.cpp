@@ -100,6 +100,10 @@ std::vector<std::string> stemSpellings(std::string_view base, const Suffix& suff
             stems.push_back(b.substr(0, n - 1) + "y");  // cities
         else if (b.back() != '\'' && (suffix.spelling != "s" || b.back() != 's'))
             stems.push_back(b);  // not "-s" after s: dismiss, actress
+        // "-ies": "allies" is ally-s as well as allie-s, "ties" tie-s; the
+        // more common stem wins.
+        if (suffix.spelling == "s" && n >= 3 && b.ends_with("ie"))
+            stems.push_back(b.substr(0, n - 2) + "y");
         // "-es" after a hissing end: "passes" is pass-es as well as passe-s;
         // the more common stem wins.
         if (suffix.spelling == "s" && n >= 4 && b.back() == 'e') {

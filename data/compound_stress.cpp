@@ -70,7 +70,8 @@ std::shared_ptr<const CompoundStressTable> CompoundStressTable::learn(
             if (word[split - 1] == word[split])
                 continue;
             const std::string second = word.substr(split);
-            if (known.pronunciations.contains(second) && isPart(second))
+            if (known.pronunciations.contains(second) && isPart(second)
+                && known.pronunciations.contains(word.substr(0, split)))
                 table->addWord(word, pronunciations, second, known);
         }
     }

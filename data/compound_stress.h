@@ -6,9 +6,9 @@
 // loses it in others: "airboat" B OW0 T keeps the vowel but not its stress,
 // "booklet", "bracelet", "cutlet" reduce "let" to L AH0 T, "bargain" G AH0 N,
 // "cowardice" D AH0 S. So for each word that can end a compound, the table
-// counts how the dictionary's words ending in it sound there, and a made
+// counts how the dictionary's compounds ending in it sound there, and a made
 // compound follows the majority; when most of them sound like none of the
-// three, the split is no compound at all ("adoration" is no ado-ration).
+// three, the split is taken for no compound at all ("adoration" is no ado-ration).
 
 #include <functional>
 #include <memory>
@@ -33,8 +33,9 @@ std::string asSecondPart(std::string_view pronunciation, SecondPartStress stress
 
 class CompoundStressTable {
 public:
-    // Learns from the dictionary's words of letters only that end in a word
-    // for which `isPart` holds, with two letters or more before it.
+    // Learns from the dictionary's words of letters only that are a known
+    // word of two letters or more followed by a known word for which
+    // `isPart` holds.
     static std::shared_ptr<const CompoundStressTable> learn(
         const KnownWords& known, const std::function<bool(const std::string&)>& isPart);
 

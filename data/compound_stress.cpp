@@ -66,12 +66,13 @@ std::shared_ptr<const CompoundStressTable> CompoundStressTable::learn(
     for (const auto& [word, pronunciations] : known.pronunciations) {
         if (!isLettersOnly(word))
             continue;
-        for (std::size_t split = 2; split + 3 <= word.size(); ++split) {
+        for (std::size_t split = 3; split + 3 <= word.size(); ++split) {
             if (word[split - 1] == word[split])
                 continue;
+            const std::string first = word.substr(0, split);
             const std::string second = word.substr(split);
-            if (known.pronunciations.contains(second) && isPart(second)
-                && known.pronunciations.contains(word.substr(0, split)))
+            if (known.pronunciations.contains(second) && isPart(second) && known.pronunciations.contains(first)
+                && isPart(first))
                 table->addWord(word, pronunciations, second, known);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "data/compound_stress.h"
 #include "data/spelling_variants.h"
+#include "data/word_families.h"
 #include "data/word_endings.h"
 #include "lookup/rhyme_form.h"
 
@@ -169,6 +170,9 @@ private:
             }
             if (bestPronunciations.empty())
                 continue;
+            if (m_known.families)
+                bestPronunciations = m_known.families->orderedByFamily(bestStem, std::move(bestPronunciations),
+                                                                       m_ignored);
             preferVerbSounding(bestPronunciations, bestStem, suffix.ending);
             std::vector<std::string> result;
             for (const std::string& pronunciation : bestPronunciations)

@@ -27,6 +27,7 @@
 namespace sonorix {
 
 class CompoundStressTable;
+class WordFamilies;
 
 struct KnownWords {
     // Lower-cased word -> its pronunciations, in dictionary order.
@@ -37,6 +38,9 @@ struct KnownWords {
     // How the second words of compounds sound (compound_stress.h); without
     // it, a second word keeps its stress.
     std::shared_ptr<const CompoundStressTable> compoundStress;
+    // Which of a stem's pronunciations its derived words use
+    // (word_families.h); without it, the dictionary's order.
+    std::shared_ptr<const WordFamilies> families;
 };
 
 struct Derivation {

@@ -2,6 +2,7 @@
 
 #include "data/compound_stress.h"
 #include "data/guess_plausibility.h"
+#include "data/word_families.h"
 #include "lookup/text8.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ KnownWords knownWordsOf(const DictionarySources& sources)
     for (const Pronunciation& p : sources.pronunciations)
         known.pronunciations[lowerAscii(p.word)].push_back(p.phonemes);
     known.frequencyClasses = sources.frequencyClasses;
+    known.families = std::make_shared<WordFamilies>(known);
     known.compoundStress = CompoundStressTable::learn(
         known, [&known](const std::string& part) { return isCompoundPart(part, known); });
     return known;

@@ -54,11 +54,24 @@ std::vector<std::string> WordFamilies::orderedByFamily(const std::string& stem,
          it != m_sortedWords.end() && it->starts_with(root); ++it) {
         if (*it == stem || (!ignored.empty() && it->starts_with(ignored)))
             continue;
-        const std::vector<std::string>& theirs = m_known.pronunciations.at(*it);
+        // A member counts for each of the stem's pronunciations it begins
+        // with, except one that begins another it begins with: "lasting"
+        // counts for L AE1 S T, not for L AE1 S as well.
+        std::vector<std::vector<std::string>> theirs;
+        for (const std::string& p : m_known.pronunciations.at(*it))
+            theirs.push_back(comparable(p));
+        std::vector<bool> begins(starts.size(), false);
         for (std::size_t i = 0; i < starts.size(); ++i)
-            if (std::any_of(theirs.begin(), theirs.end(),
-                            [&](const std::string& p) { return beginsWith(comparable(p), starts[i]); }))
+            begins[i] = std::any_of(theirs.begin(), theirs.end(),
+                                    [&](const std::vector<std::string>& p) { return beginsWith(p, starts[i]); });
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            const bool inLonger = std::any_of(starts.begin(), starts.end(), [&](const std::vector<std::string>& other) {
+                const std::size_t j = static_cast<std::size_t>(&other - starts.data());
+                return begins[j] && beginsWith(other, starts[i]);
+            });
+            if (begins[i] && !inLonger)
                 ++counts[i];
+        }
     }
     std::vector<std::size_t> order(pronunciations.size());
     for (std::size_t i = 0; i < order.size(); ++i)

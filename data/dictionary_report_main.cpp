@@ -112,6 +112,7 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
     Share morphology, morphologyFirst, morphologyAny, rules, rulesWhereNoMorphology, lexiconThenRules;
     Share rulesImplausible, implausibleRight;     // guesses the builder rejects; of them, the right ones
     Share morphologyStressOnly, rulesStressOnly;  // of the wrong ones: the same sounds, other stress marks
+    Share builderRoute;                           // word formation where it applies, else the rules
     std::map<std::string, Share> byRule;
     std::vector<std::string> wrongSamples;
     std::vector<std::string> words;
@@ -163,6 +164,8 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
             rulesStressOnly.add(sameSoundsOtherStress(guessed.front(), own));
         if (!derivable)
             rulesWhereNoMorphology.add(guessedRight);
+        builderRoute.add(derivable ? expected.contains(rhymingPart(derived.pronunciations.front()))
+                                   : guessedRight);
         lexiconThenRules.add(allAmong(settled(guessPronunciations(word)), expected, ReducedVowels::Merged));
     }
     std::cout << "Held out (" << title << "), the rhyming part right:\n"
@@ -181,6 +184,8 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
               << rulesImplausible.text() << "; of them right: " << implausibleRight.text() << '\n'
               << "  letter-to-sound rules alone, words word formation cannot make: "
               << rulesWhereNoMorphology.text() << '\n'
+              << "  the builder's order, word formation where it applies, else the rules (first made): "
+              << builderRoute.text() << '\n'
               << "  letter-to-sound, engine lexicon first (not held out: the lexicon holds many of them): "
               << lexiconThenRules.text() << '\n';
     if (std::getenv("SONORIX_REPORT_WRONG"))

@@ -75,6 +75,9 @@ int frequencyClassOf(const std::string& word, const KnownWords& known)
     return it == known.frequencyClasses.end() ? 10 : it->second;
 }
 
+// How many frequency classes a known stem may be rarer than its word.
+constexpr int kRarerStem = 2;
+
 class Deriver {
 public:
     Deriver(const KnownWords& known, std::string_view ignored) : m_known(known), m_ignored(ignored) {}
@@ -140,6 +143,7 @@ private:
             std::string bestStem;
             std::vector<std::string> bestPronunciations;
             int bestClass = 12;
+            const int wordClass = frequencyClass(word);
             // The spelling rule comes before frequency: "faring" is from
             // "fare", since "far" would have doubled its r.
             // So does the verb in -the: "bathed" is from "bathe", "clothing"
@@ -153,13 +157,26 @@ private:
                     bestClass = 0;
                 }
             }
+            // A base that is a word ending in ss, ll, ff or zz, as English
+            // words do, is the stem ("caressed" is caress-ed, not cares
+            // doubled), and an ending goes on no plural or third person
+            // ("cleansed" is not cleans-ed).
+            const bool baseIsDoubledWord = base.size() >= 3 && base.back() == base[base.size() - 2]
+                                           && std::string_view("slfz").find(base.back()) != std::string_view::npos
+                                           && find(std::string(base));
+            const auto isInflected = [&](const std::string& stem) {
+                return suffix.ending != Ending::S && suffix.ending != Ending::Ves && stem.ends_with('s')
+                       && !stem.ends_with("ss") && find(stem.substr(0, stem.size() - 1));
+            };
             for (const std::string& stem : stemSpellings(base, suffix)) {
                 // A word of two letters takes no ending here: be-er, di-s.
-                if (stem.size() < 3)
+                if (stem.size() < 3 || (baseIsDoubledWord && stem.size() < base.size()) || isInflected(stem))
                     continue;
                 const std::vector<std::string>* known = find(stem);
                 const int stemClass = known ? frequencyClass(stem) : 11;
-                if (stemClass >= bestClass)
+                // A word much commoner than a stem is not made from it:
+                // "danger" is no dang-er, "ever" no eve-r.
+                if (stemClass >= bestClass || (known && stemClass > wordClass + kRarerStem))
                     continue;
                 std::vector<std::string> pronunciations = known ? *known : pronounce(stem, depth - 1);
                 if (pronunciations.empty())

@@ -139,7 +139,10 @@ std::vector<std::string> stemSpellings(std::string_view base, const Suffix& suff
             stems.push_back(b);
         } else {
             stems.push_back(b);
-            stems.push_back(b + "e");  // baking, baked
+            // baking, baked; after o and e, -ing keeps the e (hoeing,
+            // seeing), so "doing" is not from "doe"
+            if (suffix.ending != Ending::Ing || (b.back() != 'o' && b.back() != 'e'))
+                stems.push_back(b + "e");
         }
         if (n >= 3 && b[n - 1] == b[n - 2] && !isVowelLetter(b[n - 1]))
             stems.push_back(b.substr(0, n - 1));  // stopping

@@ -67,6 +67,11 @@ void preferVerbSounding(std::vector<std::string>& pronunciations, std::string_vi
         std::stable_partition(pronunciations.begin(), pronunciations.end(), [](const std::string& p) {
             return p.ends_with("EY2 T") || p.ends_with("EY1 T");
         });
+    // -ly and -ness make the adjective's forms: "approximately" AH0 T.
+    if (stem.ends_with("ate") && (ending == Ending::Ly || ending == Ending::Ness))
+        std::stable_partition(pronunciations.begin(), pronunciations.end(), [](const std::string& p) {
+            return p.ends_with("AH0 T") || p.ends_with("IH0 T");
+        });
 }
 
 int frequencyClassOf(const std::string& word, const KnownWords& known)
@@ -74,6 +79,9 @@ int frequencyClassOf(const std::string& word, const KnownWords& known)
     const auto it = known.frequencyClasses.find(word);
     return it == known.frequencyClasses.end() ? 10 : it->second;
 }
+
+// The frequency class of SCOWL size 70.
+constexpr int kCommonListClass = 8;
 
 // How many frequency classes a known stem may be rarer than its word.
 constexpr int kRarerStem = 2;
@@ -124,6 +132,7 @@ private:
 
     int frequencyClass(const std::string& word) const { return frequencyClassOf(word, m_known); }
 
+
     static void addUnique(std::vector<std::string>& list, std::string pronunciation)
     {
         if (std::find(list.begin(), list.end(), pronunciation) == list.end())
@@ -140,6 +149,11 @@ private:
                 continue;
             const std::string_view base = std::string_view(word).substr(0,
                                                                         word.size() - suffix.spelling.size());
+            // A superlative has its comparative among the words of the lists
+            // up to SCOWL size 70: "finest", "finer"; "honest" and "modest"
+            // are none (the rare "honer" and "moder" are other words).
+            if (suffix.ending == Ending::Est && frequencyClass(std::string(base) + "er") > kCommonListClass)
+                continue;
             std::string bestStem;
             std::vector<std::string> bestPronunciations;
             int bestClass = 12;

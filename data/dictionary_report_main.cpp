@@ -100,7 +100,9 @@ std::string ruleKind(const std::string& how)
     if (how.starts_with("-"))
         return how.substr(0, how.find(' '));
     if (how.starts_with("compound"))
-        return "compound";
+        return how.ends_with(", unstressed") ? "compound, unstressed"
+               : how.ends_with(", reduced")  ? "compound, reduced"
+                                             : "compound";
     if (how.starts_with("parts"))
         return "hyphenated";
     return how.substr(0, how.find(' '));  // "un-" ...

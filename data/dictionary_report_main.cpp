@@ -95,6 +95,53 @@ bool sameSoundsOtherStress(const std::string& made, const std::vector<std::strin
     });
 }
 
+// True when the dictionary's own pronunciation of a word is the very
+// inflection made, on another pronunciation of the stem than the stem's
+// own entries, with the same consonants: "cellphones" S EH1 L F OW2 N Z, "cellphone" only
+// S EH1 L F OW0 N; "audits" AA1 D, "audit" AO1 D. The inflections (-s,
+// -es, 's, -ed, -ing) leave the stem's sounds as they are, so there the
+// dictionary disagrees with itself; `made` must be a stem pronunciation
+// with the ending after it.
+bool stemEntriesDisagree(const std::string& how, const std::string& made, const std::vector<std::string>& own,
+                         const KnownWords& known)
+{
+    constexpr std::array kInflections = {"-s from ", "-es from ", "-'s from ", "-ed from ", "-ing from "};
+    const auto inflection = std::find_if(kInflections.begin(), kInflections.end(),
+                                         [&](const char* start) { return how.starts_with(start); });
+    if (inflection == kInflections.end())
+        return false;
+    const auto stem = known.pronunciations.find(how.substr(std::string_view(*inflection).size()));
+    if (stem == known.pronunciations.end())
+        return false;
+    const auto reduced = [](std::string text) {
+        for (std::size_t at = text.find("IH0"); at != std::string::npos; at = text.find("IH0", at))
+            text.replace(at, 3, "AH0");
+        return text;
+    };
+    // The consonants, so that only the vowels may differ.
+    const auto consonants = [](std::string_view phonemes) {
+        std::string text;
+        for (const std::string& symbol : phonemeSymbols(phonemes))
+            if (symbol.back() < '0' || symbol.back() > '2')
+                text += symbol + ' ';
+        return text;
+    };
+    for (const std::string& p : stem->second) {
+        if (!made.starts_with(p + ' '))
+            continue;
+        const std::string ending = reduced(made.substr(p.size()));
+        for (const std::string& o : own) {
+            if (o.size() <= ending.size() || reduced(o.substr(o.size() - ending.size())) != ending)
+                continue;
+            const std::string ownStem = o.substr(0, o.size() - ending.size());
+            if (std::find(stem->second.begin(), stem->second.end(), ownStem) == stem->second.end()
+                && consonants(ownStem) == consonants(p))
+                return true;
+        }
+    }
+    return false;
+}
+
 std::string ruleKind(const std::string& how)
 {
     if (how.starts_with("-"))
@@ -115,6 +162,7 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
     Share rulesImplausible, implausibleRight;     // guesses the builder rejects; of them, the right ones
     Share morphologyStressOnly, rulesStressOnly;  // of the wrong ones: the same sounds, other stress marks
     Share builderRoute;                           // word formation where it applies, else the rules
+    Share morphologyAgreeing;  // the first made, on words whose entries agree with their stem's
     std::map<std::string, Share> byRule;
     std::vector<std::string> wrongSamples;
     std::vector<std::string> words;
@@ -132,6 +180,7 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
         const std::vector<std::string> own = settled(known.pronunciations.at(word));
         const std::set<std::string> expected = rhymingParts(own, ReducedVowels::Merged);
         Derivation derived = derivePronunciations(word, known, word);
+        const std::string firstMade = derived.pronunciations.empty() ? "" : derived.pronunciations.front();
         derived.pronunciations = settled(std::move(derived.pronunciations));
         const bool derivable = !derived.pronunciations.empty();
         if (derivable) {
@@ -139,6 +188,10 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
             morphology.add(right);
             const bool firstRight = expected.contains(rhymingPart(derived.pronunciations.front()));
             morphologyFirst.add(firstRight);
+            const bool disagree = !firstRight
+                                  && stemEntriesDisagree(derived.how, firstMade, known.pronunciations.at(word), known);
+            if (!disagree)
+                morphologyAgreeing.add(firstRight);
             morphologyAny.add(
                 std::any_of(derived.pronunciations.begin(), derived.pronunciations.end(),
                             [&](const std::string& p) { return expected.contains(rhymingPart(p)); }));
@@ -147,7 +200,7 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
             byRule[ruleKind(derived.how)].add(firstRight);
             if (!firstRight && wrongSamples.size() < 4000)
                 wrongSamples.push_back(word + " (" + derived.how + "): " + derived.pronunciations.front()
-                                       + " / " + own.front());
+                                       + " / " + own.front() + (disagree ? " [stem entries disagree]" : ""));
         }
         if (word.find_first_not_of("abcdefghijklmnopqrstuvwxyz'-") != std::string::npos)
             continue;
@@ -175,7 +228,12 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
               << "  word formation, the first pronunciation made: " << morphologyFirst.text() << '\n'
               << "    of the wrong ones, the dictionary's sounds with other stress marks: "
               << morphologyStressOnly.text() << '\n'
-              << "  word formation, one of the pronunciations made: " << morphologyAny.text() << '\n';
+              << "  word formation, one of the pronunciations made: " << morphologyAny.text() << '\n'
+              << "  word formation, the first pronunciation made, leaving out the "
+              << (morphologyFirst.total - morphologyAgreeing.total)
+              << " inflections whose entry has the ending made on another pronunciation of the stem"
+                 " than the stem's entries: "
+              << morphologyAgreeing.text() << '\n';
     std::cout << "    by rule, the first pronunciation made:\n";
     for (const auto& [rule, share] : byRule)
         std::cout << "    " << rule << ": " << share.text() << '\n';

@@ -202,8 +202,8 @@ private:
             if (bestPronunciations.empty())
                 continue;
             if (m_known.families)
-                bestPronunciations = m_known.families->orderedByFamily(bestStem, std::move(bestPronunciations),
-                                                                       m_ignored);
+                bestPronunciations = m_known.families->orderedByFamily(m_known, bestStem,
+                                                                       std::move(bestPronunciations), m_ignored);
             preferVerbSounding(bestPronunciations, bestStem, suffix.ending);
             std::vector<std::string> result;
             for (const std::string& pronunciation : bestPronunciations)

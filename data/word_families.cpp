@@ -26,7 +26,7 @@ bool beginsWith(const std::vector<std::string>& symbols, const std::vector<std::
 
 }  // namespace
 
-WordFamilies::WordFamilies(const KnownWords& known) : m_known(known)
+WordFamilies::WordFamilies(const KnownWords& known)
 {
     m_sortedWords.reserve(known.pronunciations.size());
     for (const auto& [word, pronunciations] : known.pronunciations)
@@ -34,7 +34,7 @@ WordFamilies::WordFamilies(const KnownWords& known) : m_known(known)
     std::sort(m_sortedWords.begin(), m_sortedWords.end());
 }
 
-std::vector<std::string> WordFamilies::orderedByFamily(const std::string& stem,
+std::vector<std::string> WordFamilies::orderedByFamily(const KnownWords& known, const std::string& stem,
                                                        std::vector<std::string> pronunciations,
                                                        std::string_view ignored) const
 {
@@ -58,7 +58,7 @@ std::vector<std::string> WordFamilies::orderedByFamily(const std::string& stem,
         // with, except one that begins another it begins with: "lasting"
         // counts for L AE1 S T, not for L AE1 S as well.
         std::vector<std::vector<std::string>> theirs;
-        for (const std::string& p : m_known.pronunciations.at(*it))
+        for (const std::string& p : known.pronunciations.at(*it))
             theirs.push_back(comparable(p));
         std::vector<bool> begins(starts.size(), false);
         for (std::size_t i = 0; i < starts.size(); ++i)

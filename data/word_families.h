@@ -22,11 +22,11 @@ public:
     // `pronunciations` of `stem`, those that more of its family begin with
     // first (stable otherwise); `ignored` and the words that begin with it
     // are no members (a word measured as if the dictionary lacked it).
-    std::vector<std::string> orderedByFamily(const std::string& stem, std::vector<std::string> pronunciations,
-                                             std::string_view ignored) const;
+    // `known` is the dictionary the families were made of.
+    std::vector<std::string> orderedByFamily(const KnownWords& known, const std::string& stem,
+                                             std::vector<std::string> pronunciations, std::string_view ignored) const;
 
 private:
-    const KnownWords& m_known;
     std::vector<std::string> m_sortedWords;
 };
 

@@ -5,6 +5,7 @@
 #include "data/guess_plausibility.h"
 #include "data/morphology.h"
 #include "data/spelling_variants.h"
+#include "data/word_families.h"
 
 #include <gtest/gtest.h>
 
@@ -71,12 +72,32 @@ KnownWords smallDictionary()
         {"chang", {"CH AE1 NG"}},
         {"changed", {"CH EY1 N JH D"}},
         {"be", {"B IY1"}},
+        {"doe", {"D OW1"}},
+        {"caress", {"K ER0 EH1 S"}},
+        {"care", {"K EH1 R"}},
+        {"cares", {"K EH1 R Z"}},
+        {"cleanse", {"K L EH1 N Z"}},
+        {"clean", {"K L IY1 N"}},
+        {"cleans", {"K L IY1 N Z"}},
+        {"dang", {"D AE1 NG"}},
+        {"ding", {"D IH1 NG"}},
+        {"hone", {"HH OW1 N"}},
+        {"fine", {"F AY1 N"}},
+        {"approximate", {"AH0 P R AA1 K S AH0 M EY2 T", "AH0 P R AA1 K S AH0 M AH0 T"}},
+        {"lead", {"L EH1 D", "L IY1 D"}},
+        {"leader", {"L IY1 D ER0"}},
+        {"leadership", {"L IY1 D ER0 SH IH2 P"}},
     };
     for (const auto& [word, pronunciations] : known.pronunciations)
         known.frequencyClasses[word] = 1;
     known.frequencyClasses["rip"] = 3;
     known.frequencyClasses["passe"] = 9;
     known.frequencyClasses["allie"] = 9;
+    known.frequencyClasses["dang"] = 7;
+    known.frequencyClasses["danger"] = 1;  // listed, no pronunciation
+    known.frequencyClasses["finer"] = 2;  // comparatives: a superlative needs one
+    known.frequencyClasses["younger"] = 1;
+    known.families = std::make_shared<WordFamilies>(known);
     return known;
 }
 
@@ -106,6 +127,15 @@ TEST(Morphology, EndingsSoundAfterTheStemAndUndoTheSpelling)
         {"allies", {"AE1 L AY0 Z"}},               // the commoner stem: ally, not allie
         {"unchanged", {"AH0 N CH EY1 N JH D"}},    // un- before a known word, not "unchang" -ed
         {"beer", {}},                              // no ending on a word of two letters
+        {"doing", {}},                             // -ing keeps the e of "doe"
+        {"caressed", {"K ER0 EH1 S T"}},           // caress-ed, not cares doubled
+        {"cleansed", {"K L EH1 N Z D"}},           // no ending on a plural
+        {"danger", {}},                            // much commoner than "dang"
+        {"dinges", {}},                            // -es after a hissing end only
+        {"honest", {}},                            // no comparative "honer"
+        {"finest", {"F AY1 N AH0 S T"}},
+        {"approximately", {"AH0 P R AA1 K S AH0 M AH0 T L IY0", "AH0 P R AA1 K S AH0 M EY2 T L IY0"}},
+        {"leads", {"L IY1 D Z", "L EH1 D Z"}},  // as leader, leadership
         {"tangling", {"T AE1 NG G L IH0 NG"}},  // -le loses its vowel
         {"simply", {"S IH1 M P L IY0"}},
         {"fatally", {"F EY1 T AH0 L IY0"}},  // one L

@@ -59,8 +59,8 @@ std::string asSecondPart(std::string_view pronunciation, SecondPartStress stress
     return joinedSymbols(symbols);
 }
 
-std::shared_ptr<const CompoundStressTable> CompoundStressTable::learn(
-    const KnownWords& known, const std::function<bool(const std::string&)>& isPart)
+std::shared_ptr<const CompoundStressTable>
+CompoundStressTable::learn(const KnownWords& known, const std::function<bool(const std::string&)>& isPart)
 {
     auto table = std::make_shared<CompoundStressTable>();
     for (const auto& [word, pronunciations] : known.pronunciations) {
@@ -71,8 +71,8 @@ std::shared_ptr<const CompoundStressTable> CompoundStressTable::learn(
                 continue;
             const std::string first = word.substr(0, split);
             const std::string second = word.substr(split);
-            if (known.pronunciations.contains(second) && isPart(second) && known.pronunciations.contains(first)
-                && isPart(first))
+            if (known.pronunciations.contains(second) && isPart(second)
+                && known.pronunciations.contains(first) && isPart(first))
                 table->addWord(word, pronunciations, second, known);
         }
     }

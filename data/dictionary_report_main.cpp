@@ -43,13 +43,11 @@ using report::rhymingParts;
 using report::ruleKind;
 using report::Share;
 
-
 bool isAlphabetic(const std::string& word)
 {
     return !word.empty()
            && std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
-
 
 // Pairs of dictionary words that differ by a prefix and so should rhyme.
 void reportReducedVowels(const KnownWords& known)
@@ -200,7 +198,8 @@ int main(int argc, char** argv)
         for (const auto& [size, list] : scowlWordsBySize(argv[2], true))
             if (size <= 70)
                 commonWords.insert(list.begin(), list.end());
-        report::reportHeldOut(known, commonWords, "the alphabetic words of SCOWL's lists of words up to size 70");
+        report::reportHeldOut(known, commonWords,
+                              "the alphabetic words of SCOWL's lists of words up to size 70");
         if (argc == 4) {
             // Inflected and derived forms, like most of the words the builder
             // makes: the SCOWL words above that are no WordNet lemma (cats,
@@ -210,7 +209,7 @@ int main(int argc, char** argv)
             std::set_difference(commonWords.begin(), commonWords.end(), lemmas.begin(), lemmas.end(),
                                 std::inserter(forms, forms.end()));
             report::reportHeldOut(known, forms,
-                          "those of them that are no WordNet lemma: inflected and derived forms");
+                                  "those of them that are no WordNet lemma: inflected and derived forms");
         }
         report::reportHeldOut(known, {}, "every word of the dictionary");
         reportReducedVowels(known);

@@ -2,8 +2,8 @@
 
 #include "data/compound_stress.h"
 #include "data/spelling_variants.h"
-#include "data/word_families.h"
 #include "data/word_endings.h"
+#include "data/word_families.h"
 #include "lookup/rhyme_form.h"
 
 #include <algorithm>
@@ -132,7 +132,6 @@ private:
 
     int frequencyClass(const std::string& word) const { return frequencyClassOf(word, m_known); }
 
-
     static void addUnique(std::vector<std::string>& list, std::string pronunciation)
     {
         if (std::find(list.begin(), list.end(), pronunciation) == list.end())
@@ -163,7 +162,8 @@ private:
             // So does the verb in -the: "bathed" is from "bathe", "clothing"
             // from "clothe".
             if (startsWithVowel(suffix.ending)
-                && (endsConsonantVowelConsonant(base) || (suffix.ending != Ending::Er && base.ends_with("th")))) {
+                && (endsConsonantVowelConsonant(base)
+                    || (suffix.ending != Ending::Er && base.ends_with("th")))) {
                 const std::string withE = std::string(base) + "e";
                 if (const std::vector<std::string>* known = find(withE)) {
                     bestStem = withE;
@@ -176,7 +176,8 @@ private:
             // doubled), and an ending goes on no plural or third person
             // ("cleansed" is not cleans-ed).
             const bool baseIsDoubledWord = base.size() >= 3 && base.back() == base[base.size() - 2]
-                                           && std::string_view("slfz").find(base.back()) != std::string_view::npos
+                                           && std::string_view("slfz").find(base.back())
+                                                  != std::string_view::npos
                                            && find(std::string(base));
             const auto isInflected = [&](const std::string& stem) {
                 return suffix.ending != Ending::S && suffix.ending != Ending::Ves && stem.ends_with('s')
@@ -202,8 +203,8 @@ private:
             if (bestPronunciations.empty())
                 continue;
             if (m_known.families)
-                bestPronunciations = m_known.families->orderedByFamily(m_known, bestStem,
-                                                                       std::move(bestPronunciations), m_ignored);
+                bestPronunciations = m_known.families->orderedByFamily(
+                    m_known, bestStem, std::move(bestPronunciations), m_ignored);
             preferVerbSounding(bestPronunciations, bestStem, suffix.ending);
             std::vector<std::string> result;
             for (const std::string& pronunciation : bestPronunciations)

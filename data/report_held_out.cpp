@@ -96,7 +96,6 @@ std::set<std::string> rhymingParts(const std::vector<std::string>& pronunciation
     return parts;
 }
 
-
 std::string ruleKind(const std::string& how)
 {
     if (how.starts_with("-"))
@@ -143,7 +142,8 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
             const bool firstRight = expected.contains(rhymingPart(derived.pronunciations.front()));
             morphologyFirst.add(firstRight);
             const bool disagree = !firstRight
-                                  && stemEntriesDisagree(derived.how, firstMade, known.pronunciations.at(word), known);
+                                  && stemEntriesDisagree(derived.how, firstMade,
+                                                         known.pronunciations.at(word), known);
             if (!disagree)
                 morphologyAgreeing.add(firstRight);
             morphologyAny.add(

@@ -42,6 +42,7 @@ std::string ruleKind(const std::string& how);
 
 // Prints the figures on the words of `population` the dictionary has (on
 // all of them when it is empty); SONORIX_REPORT_WRONG set lists the misses.
-void reportHeldOut(const KnownWords& known, const std::set<std::string>& population, const std::string& title);
+void reportHeldOut(const KnownWords& known, const std::set<std::string>& population,
+                   const std::string& title);
 
 }  // namespace sonorix::report

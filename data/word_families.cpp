@@ -62,13 +62,15 @@ std::vector<std::string> WordFamilies::orderedByFamily(const KnownWords& known, 
             theirs.push_back(comparable(p));
         std::vector<bool> begins(starts.size(), false);
         for (std::size_t i = 0; i < starts.size(); ++i)
-            begins[i] = std::any_of(theirs.begin(), theirs.end(),
-                                    [&](const std::vector<std::string>& p) { return beginsWith(p, starts[i]); });
-        for (std::size_t i = 0; i < starts.size(); ++i) {
-            const bool inLonger = std::any_of(starts.begin(), starts.end(), [&](const std::vector<std::string>& other) {
-                const std::size_t j = static_cast<std::size_t>(&other - starts.data());
-                return begins[j] && beginsWith(other, starts[i]);
+            begins[i] = std::any_of(theirs.begin(), theirs.end(), [&](const std::vector<std::string>& p) {
+                return beginsWith(p, starts[i]);
             });
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            const bool inLonger = std::any_of(
+                starts.begin(), starts.end(), [&](const std::vector<std::string>& other) {
+                    const std::size_t j = static_cast<std::size_t>(&other - starts.data());
+                    return begins[j] && beginsWith(other, starts[i]);
+                });
             if (begins[i] && !inLonger)
                 ++counts[i];
         }
@@ -76,7 +78,8 @@ std::vector<std::string> WordFamilies::orderedByFamily(const KnownWords& known, 
     std::vector<std::size_t> order(pronunciations.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return counts[a] > counts[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return counts[a] > counts[b]; });
     std::vector<std::string> ordered;
     for (std::size_t i : order)
         ordered.push_back(std::move(pronunciations[i]));

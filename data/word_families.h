@@ -24,7 +24,8 @@ public:
     // are no members (a word measured as if the dictionary lacked it).
     // `known` is the dictionary the families were made of.
     std::vector<std::string> orderedByFamily(const KnownWords& known, const std::string& stem,
-                                             std::vector<std::string> pronunciations, std::string_view ignored) const;
+                                             std::vector<std::string> pronunciations,
+                                             std::string_view ignored) const;
 
 private:
     std::vector<std::string> m_sortedWords;

@@ -95,7 +95,7 @@ KnownWords smallDictionary()
     known.frequencyClasses["allie"] = 9;
     known.frequencyClasses["dang"] = 7;
     known.frequencyClasses["danger"] = 1;  // listed, no pronunciation
-    known.frequencyClasses["finer"] = 2;  // comparatives: a superlative needs one
+    known.frequencyClasses["finer"] = 2;   // comparatives: a superlative needs one
     known.frequencyClasses["younger"] = 1;
     known.families = std::make_shared<WordFamilies>(known);
     return known;
@@ -185,16 +185,26 @@ TEST(CompoundStress, AMadeCompoundFollowsTheDictionarysCompounds)
 {
     KnownWords known;
     known.pronunciations = {
-        {"book", {"B UH1 K"}},           {"let", {"L EH1 T"}},
-        {"booklet", {"B UH1 K L IH0 T"}}, {"cut", {"K AH1 T"}},
-        {"cutlet", {"K AH1 T L AH0 T"}},  {"brace", {"B R EY1 S"}},
-        {"air", {"EH1 R"}},              {"boat", {"B OW1 T"}},
-        {"airboat", {"EH1 R B OW0 T"}},   {"gun", {"G AH1 N"}},
-        {"gunboat", {"G AH1 N B OW0 T"}}, {"sail", {"S EY1 L"}},
-        {"bed", {"B EH1 D"}},            {"time", {"T AY1 M"}},
-        {"bedtime", {"B EH1 D T AY2 M"}}, {"day", {"D EY1"}},
-        {"daytime", {"D EY1 T AY2 M"}},   {"life", {"L AY1 F"}},
-        {"ado", {"AH0 D UW1"}},          {"ration", {"R AE1 SH AH0 N"}},
+        {"book", {"B UH1 K"}},
+        {"let", {"L EH1 T"}},
+        {"booklet", {"B UH1 K L IH0 T"}},
+        {"cut", {"K AH1 T"}},
+        {"cutlet", {"K AH1 T L AH0 T"}},
+        {"brace", {"B R EY1 S"}},
+        {"air", {"EH1 R"}},
+        {"boat", {"B OW1 T"}},
+        {"airboat", {"EH1 R B OW0 T"}},
+        {"gun", {"G AH1 N"}},
+        {"gunboat", {"G AH1 N B OW0 T"}},
+        {"sail", {"S EY1 L"}},
+        {"bed", {"B EH1 D"}},
+        {"time", {"T AY1 M"}},
+        {"bedtime", {"B EH1 D T AY2 M"}},
+        {"day", {"D EY1"}},
+        {"daytime", {"D EY1 T AY2 M"}},
+        {"life", {"L AY1 F"}},
+        {"ado", {"AH0 D UW1"}},
+        {"ration", {"R AE1 SH AH0 N"}},
         {"adoration", {"AE2 D ER0 EY1 SH AH0 N"}},
         {"gene", {"JH IY1 N"}},
         {"generation", {"JH EH2 N ER0 EY1 SH AH0 N"}},

@@ -218,9 +218,34 @@ std::string engineConfiguration(const std::optional<fs::path>& systemConfigurati
     text += "ServerMode = ";
     text += engineServerMode;
     text += "\n";
-    if (systemConfiguration)
+    if (!systemConfiguration)
+        return text;
+    // The system's settings are copied rather than included: the engine
+    // reads an included name as a pattern, listing every folder on its path
+    // (/usr/lib/<arch> has over 1,600 entries), in the client and again in
+    // the engine at each start. A file that includes others, or names its
+    // own folder, keeps the include, which reads it where it lies.
+    std::error_code error;
+    const std::string system = fs::is_regular_file(*systemConfiguration, error)
+                                   ? readWholeFile(*systemConfiguration)
+                                   : std::string();
+    if (system.empty() || system.find("$(this)") != std::string::npos) {
         text += "include " + systemConfiguration->string() + "\n";
-    return text;
+        return text;
+    }
+    std::string settings = "# The settings of " + systemConfiguration->string() + ":\n";
+    std::istringstream lines(system);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos || line[start] == '#')
+            continue;
+        if (line.compare(start, 7, "include") == 0) {
+            text += "include " + systemConfiguration->string() + "\n";
+            return text;
+        }
+        settings += line + "\n";
+    }
+    return text + settings;
 }
 
 void populateEngineRoot(const fs::path& root, const fs::path& systemRoot)

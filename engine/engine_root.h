@@ -2,9 +2,10 @@
 
 // The private configuration root of the embedded engine: the folder that the
 // FIREBIRD variable names for our processes only. It holds our firebird.conf,
-// which sets the server mode and then includes the system's own
-// configuration, so every other setting of the machine still applies; the
-// system's other files are reached through links.
+// which sets the server mode and then holds a copy of the system's own
+// settings (or includes the system's file, when that includes others), so
+// every other setting of the machine still applies; the system's other files
+// are reached through links.
 //
 // The client library reads its configuration from the root, and the
 // character-set module through "$(root)/intl". That module must be a real
@@ -28,8 +29,9 @@ inline constexpr const char* engineServerMode = "SuperClassic";
 // empty when it cannot be found.
 std::optional<std::filesystem::path> findSystemEngineRoot();
 
-// The text of our firebird.conf. The engine takes the first value it reads
-// for a setting, so ours comes before the included system configuration.
+// The text of our firebird.conf, from the system's configuration file as it
+// is now. The engine takes the first value it reads for a setting, so ours
+// comes before the system's settings.
 std::string engineConfiguration(const std::optional<std::filesystem::path>& systemConfiguration);
 
 // Creates or refreshes `root` from `systemRoot`. Safe when several processes

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
@@ -248,7 +249,23 @@ std::string engineConfiguration(const std::optional<fs::path>& systemConfigurati
     return text + settings;
 }
 
-void populateEngineRoot(const fs::path& root, const fs::path& systemRoot)
+bool leavesProvidersAtDefault(const std::string& text)
+{
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos || line[start] == '#')
+            continue;
+        std::string word = line.substr(start, line.find_first_of(" \t=", start) - start);
+        for (char& c : word)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (word == "providers" || word == "include")
+            return false;
+    }
+    return true;
+}
+
+std::string populateEngineRoot(const fs::path& root, const fs::path& systemRoot)
 {
     const RootLock lock(root);
     makeFolder(root);
@@ -270,7 +287,9 @@ void populateEngineRoot(const fs::path& root, const fs::path& systemRoot)
             placeLink(root / name, entry.path());
         }
     }
-    writeFileIfChanged(root / "firebird.conf", engineConfiguration(systemConfiguration));
+    std::string text = engineConfiguration(systemConfiguration);
+    writeFileIfChanged(root / "firebird.conf", text);
+    return text;
 }
 
 }  // namespace sonorix

@@ -37,8 +37,13 @@ std::string engineConfiguration(const std::optional<std::filesystem::path>& syst
 // Creates or refreshes `root` from `systemRoot`. Safe when several processes
 // do it at once: they take turns (a lock file beside the root), and every
 // file appears by an atomic rename, so a running engine never meets a
-// half-written one. Throws
+// half-written one. Returns the text of the root's firebird.conf. Throws
 // std::filesystem::filesystem_error when the folder cannot be written.
-void populateEngineRoot(const std::filesystem::path& root, const std::filesystem::path& systemRoot);
+std::string populateEngineRoot(const std::filesystem::path& root, const std::filesystem::path& systemRoot);
+
+// True when the configuration `text` leaves the list of providers (the
+// ways to a database: remote, embedded engine, loopback) at the engine's
+// default: no "Providers" setting and no included file that may hold one.
+bool leavesProvidersAtDefault(const std::string& text);
 
 }  // namespace sonorix

@@ -247,6 +247,23 @@ TEST(EngineConfiguration, CopiesTheSystemSettingsUnlessTheFileIncludesOrNamesIts
     }
 }
 
+TEST(EngineConfiguration, TellsWhetherItLeavesTheProvidersAtTheirDefault)
+{
+    const struct {
+        const char* text;
+        bool atDefault;
+    } cases[] = {
+        {"ServerMode = SuperClassic\n#Providers = Remote, Engine12, Loopback\nUdfAccess = None\n", true},
+        {"", true},
+        {"ServerMode = SuperClassic\n  Providers = Remote, Loopback\n", false},
+        {"providers=Engine12\n", false},
+        {"ServerMode = SuperClassic\ninclude /etc/more.conf\n", false},  // may set them
+        {"ProvidersList = x\n", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(leavesProvidersAtDefault(c.text), c.atDefault) << c.text;
+}
+
 TEST_F(EngineRoot, FollowsAChangedSystemAndSurvivesRacingProcesses)
 {
     fs::create_directories(root.parent_path());

@@ -25,6 +25,7 @@
 #include <elf.h>
 #include <link.h>
 
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <set>
@@ -41,11 +42,50 @@ bool isRemembered(std::string_view name)
     return name.starts_with(kPrefix) && name.find('/') == std::string_view::npos;
 }
 
+// The names the loader takes a loaded library for without a search: its
+// file's name and its DT_SONAME.
+void addLoadedNames(const dl_phdr_info& info, std::set<std::string, std::less<>>& names)
+{
+    const std::string_view path = info.dlpi_name ? info.dlpi_name : "";
+    names.emplace(path.substr(path.rfind('/') + 1));
+    for (int i = 0; i < info.dlpi_phnum; ++i) {
+        if (info.dlpi_phdr[i].p_type != PT_DYNAMIC)
+            continue;
+        const auto* dynamic = reinterpret_cast<const ElfW(Dyn)*>(info.dlpi_addr + info.dlpi_phdr[i].p_vaddr);
+        const char* strings = nullptr;
+        const ElfW(Dyn)* soname = nullptr;
+        for (const ElfW(Dyn)* d = dynamic; d->d_tag != DT_NULL; ++d) {
+            if (d->d_tag == DT_STRTAB) {
+                // The loader moves the address by the load address, except
+                // in a read-only table (the kernel's vDSO).
+                ElfW(Addr) address = d->d_un.d_ptr;
+                if (address < info.dlpi_addr)
+                    address += info.dlpi_addr;
+                strings = reinterpret_cast<const char*>(address);
+            } else if (d->d_tag == DT_SONAME) {
+                soname = d;
+            }
+        }
+        if (strings && soname)
+            names.emplace(strings + soname->d_un.d_val);
+    }
+}
+
+struct LoadedNames {
+    unsigned long long adds = 0;
+    unsigned long long subs = 0;
+    bool read = false;
+    std::set<std::string, std::less<>> names;
+};
+
 struct Memo {
     std::mutex mutex;
     std::set<std::string, std::less<>> missing;
-    // One listing for each list of folders searched.
+    // The folders searched for the code at each calling address (the
+    // engine calls from a few places), and one listing for each list.
+    std::map<const void*, std::vector<std::filesystem::path>> callerFolders;
     std::map<std::vector<std::filesystem::path>, sonorix::LibraryListing> listings;
+    LoadedNames loaded;
 };
 
 Memo& memo()
@@ -54,72 +94,55 @@ Memo& memo()
     return *instance;
 }
 
-// The loader takes a loaded library for a bare name that is its file's
-// name or its DT_SONAME, without a search.
-bool isLoadedUnder(std::string_view name)
+// Read anew only when libraries were loaded or unloaded since.
+bool isLoadedUnder(LoadedNames& loaded, std::string_view name)
 {
-    struct Query {
-        std::string_view name;
-        bool found = false;
-    } query{name};
+    struct Pass {
+        LoadedNames& loaded;
+        bool fresh = true;
+    } pass{loaded};
     ::dl_iterate_phdr(
-        [](struct dl_phdr_info* info, size_t, void* data) -> int {
-            auto& q = *static_cast<Query*>(data);
-            const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
-            if (path.substr(path.rfind('/') + 1) == q.name) {
-                q.found = true;
-                return 1;
-            }
-            for (int i = 0; i < info->dlpi_phnum; ++i) {
-                if (info->dlpi_phdr[i].p_type != PT_DYNAMIC)
-                    continue;
-                const auto* dynamic = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
-                const char* strings = nullptr;
-                ElfW(Xword) soname = 0;
-                bool hasSoname = false;
-                for (const ElfW(Dyn)* d = dynamic; d->d_tag != DT_NULL; ++d) {
-                    if (d->d_tag == DT_STRTAB) {
-                        // The loader moves the address by the load address,
-                        // except in a read-only table (the kernel's vDSO).
-                        ElfW(Addr) address = d->d_un.d_ptr;
-                        if (address < info->dlpi_addr)
-                            address += info->dlpi_addr;
-                        strings = reinterpret_cast<const char*>(address);
-                    }
-                    else if (d->d_tag == DT_SONAME) {
-                        soname = d->d_un.d_val;
-                        hasSoname = true;
-                    }
-                }
-                if (strings && hasSoname && q.name == strings + soname) {
-                    q.found = true;
+        [](struct dl_phdr_info* info, size_t size, void* data) -> int {
+            auto& p = *static_cast<Pass*>(data);
+            if (p.fresh) {
+                p.fresh = false;
+                if (size >= offsetof(dl_phdr_info, dlpi_subs) + sizeof info->dlpi_subs && p.loaded.read
+                    && info->dlpi_adds == p.loaded.adds && info->dlpi_subs == p.loaded.subs)
                     return 1;
-                }
+                p.loaded.read = size >= offsetof(dl_phdr_info, dlpi_subs) + sizeof info->dlpi_subs;
+                p.loaded.adds = p.loaded.read ? info->dlpi_adds : 0;
+                p.loaded.subs = p.loaded.read ? info->dlpi_subs : 0;
+                p.loaded.names.clear();
             }
+            addLoadedNames(*info, p.loaded.names);
             return 0;
         },
-        &query);
-    return query.found;
+        &pass);
+    return loaded.names.contains(name);
 }
 
 // True when the loader would certainly not find `file` for the code at
 // `caller`.
 bool cannotBeFound(Memo& m, const char* file, const void* caller)
 {
-    Dl_info info{};
-    void* callerMap = nullptr;
-    if (::dladdr1(caller, &info, &callerMap, RTLD_DL_LINKMAP) == 0 || !callerMap)
-        return false;
-    // A link map is what dlopen() hands out as a handle.
-    auto folders = sonorix::loaderSearchFolders(callerMap);
-    if (folders.empty())
-        return false;
-    auto found = m.listings.find(folders);
-    if (found == m.listings.end()) {
-        auto listing = sonorix::LibraryListing::read(kPrefix, folders, sonorix::kLoaderCacheFile);
-        found = m.listings.emplace(std::move(folders), std::move(listing)).first;
+    auto folders = m.callerFolders.find(caller);
+    if (folders == m.callerFolders.end()) {
+        Dl_info info{};
+        void* callerMap = nullptr;
+        std::vector<std::filesystem::path> list;
+        // A link map is what dlopen() hands out as a handle.
+        if (::dladdr1(caller, &info, &callerMap, RTLD_DL_LINKMAP) != 0 && callerMap)
+            list = sonorix::loaderSearchFolders(callerMap);
+        folders = m.callerFolders.emplace(caller, std::move(list)).first;
     }
-    return !found->second.mayHold(file) && !isLoadedUnder(file);
+    if (folders->second.empty())
+        return false;
+    auto found = m.listings.find(folders->second);
+    if (found == m.listings.end()) {
+        auto listing = sonorix::LibraryListing::read(kPrefix, folders->second, sonorix::kLoaderCacheFile);
+        found = m.listings.emplace(folders->second, std::move(listing)).first;
+    }
+    return !found->second.mayHold(file) && !isLoadedUnder(m.loaded, file);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ namespace {
 bool isHardwareFolderName(std::string_view name, std::string_view machine)
 {
     static constexpr std::array<std::string_view, 6> kNames = {"glibc-hwcaps", "tls",      "haswell",
-                                                                "xeon_phi",     "avx512_1", "x86_64"};
+                                                               "xeon_phi",     "avx512_1", "x86_64"};
     for (const std::string_view known : kNames)
         if (name == known)
             return true;
@@ -72,7 +72,8 @@ public:
                 continue;
             if (name.starts_with(m_prefix))
                 m_names.emplace(name);
-            if (depth < 3 && (anySubfolder || isHardwareFolderName(name, m_machine)) && isFolder(folder, *entry))
+            if (depth < 3 && (anySubfolder || isHardwareFolderName(name, m_machine))
+                && isFolder(folder, *entry))
                 subfolders.emplace_back(folder / entry->d_name, name == "glibc-hwcaps");
         }
         ::closedir(listing);
@@ -125,7 +126,8 @@ LibraryListing LibraryListing::read(std::string_view prefix, const std::vector<f
     // Every text that starts where the prefix does and runs to the next
     // zero is taken as a name: all names are among them.
     const std::string text = readWhole(cache);
-    for (size_t at = text.find(listing.m_prefix); at != std::string::npos; at = text.find(listing.m_prefix, at + 1)) {
+    for (size_t at = text.find(listing.m_prefix); at != std::string::npos;
+         at = text.find(listing.m_prefix, at + 1)) {
         const size_t end = text.find('\0', at);
         if (end == std::string::npos)
             break;

@@ -19,8 +19,9 @@ TEST(LibraryListingTest, KnowsTheNamesOfTheFoldersTheirHardwareSubfoldersAndTheC
 {
     sonorix::testing::TempFolder temp("sonorix-listing");
     const fs::path lib = temp / "lib";
-    for (const char* file : {"libicuuc.so.99", "libother.so.1", "glibc-hwcaps/x86-64-v3/libicuuc.so.98",
-                             "tls/x86_64/libicuuc.so.97", "x86_64/libicui18n.so.97", "unrelated/libicuuc.so.96"}) {
+    for (const char* file :
+         {"libicuuc.so.99", "libother.so.1", "glibc-hwcaps/x86-64-v3/libicuuc.so.98",
+          "tls/x86_64/libicuuc.so.97", "x86_64/libicui18n.so.97", "unrelated/libicuuc.so.96"}) {
         fs::create_directories((lib / file).parent_path());
         sonorix::testing::writeFile(lib / file, "");
     }
@@ -30,16 +31,18 @@ TEST(LibraryListingTest, KnowsTheNamesOfTheFoldersTheirHardwareSubfoldersAndTheC
     const std::string cache = "ld.so-1.7.0\0libicuio.so.5\0/x/libicuio.so.5\0/y/libicudata.so.7\0libicutu"s;
     sonorix::testing::writeFile(temp / "ld.so.cache", cache);
 
-    const auto listing = LibraryListing::read("libicu", {temp / "same-lib", lib, temp / "missing"}, temp / "ld.so.cache");
+    const auto listing = LibraryListing::read("libicu", {temp / "same-lib", lib, temp / "missing"},
+                                              temp / "ld.so.cache");
     const struct {
         const char* name;
         bool mayHold;
     } cases[] = {
-        {"libicuuc.so.99", true},         {"libicuuc.so.98", true},  {"libicuuc.so.97", true},
-        {"libicui18n.so.97", true},       {"libicuio.so.5", true},   {"libicudata.so.7", true},
-        {"libicuuc.so.96", false},  // only in a folder the loader does not search
-        {"libicuuc.so.95", false},        {"libicutu", false},  // cut off at the end of the cache       {"libicu", false},
-        {"libother.so.2", true},  // not a name the listing is about
+        {"libicuuc.so.99", true},      {"libicuuc.so.98", true}, {"libicuuc.so.97", true},
+        {"libicui18n.so.97", true},    {"libicuio.so.5", true},  {"libicudata.so.7", true},
+        {"libicuuc.so.96", false},                           // only in a folder the loader does not search
+        {"libicuuc.so.95", false},     {"libicutu", false},  // cut off at the end of the cache {"libicu",
+                                                             // false},
+        {"libother.so.2", true},        // not a name the listing is about
         {"/opt/libicuuc.so.95", true},  // a path goes to the loader
     };
     for (const auto& c : cases)

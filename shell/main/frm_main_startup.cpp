@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -35,6 +36,9 @@ bool fileExists(const std::string& path)
     std::error_code error;
     return !path.empty() && std::filesystem::is_regular_file(std::filesystem::path(path), error);
 }
+
+// How long the window's end waits for a search given up at the close.
+constexpr std::chrono::milliseconds kGivenUpWorkSettle{200};
 
 std::string separator()
 {
@@ -128,6 +132,15 @@ void TfrmMain::FormDestroy()
     if (m_destroyed)
         return;
     m_destroyed = true;
+    if (!m_engineWork.settle(kGivenUpWorkSettle)) {
+        // A search given up at the close still waits in the engine and
+        // uses the connection: the session is left to it, and the program
+        // ends without the engine's shutdown (engineWorkLeftRunning()).
+        History.clear();
+        SettingsStore.reset();
+        static_cast<void>(m_session.release());
+        return;
+    }
     runCommand([this] {
         History.clear();
         SettingsStore.reset();

@@ -30,6 +30,7 @@
 #include "platform/login_settings.h"
 #include "platform/shell_open.h"
 #include "platform/termination_watch.h"
+#include "shell/main/engine_work.h"
 #include "shell/main/frm_main.h"
 #include "shell/main/ini_settings_store.h"
 #include "shell/main/runtime_folder.h"
@@ -281,7 +282,7 @@ int main(int argc, char* argv[])
     endAtOnceOnTerminationSignals();
     finishWithin(std::chrono::seconds(3), 0);
     probe.destroyWindow();
-    if (connectionsAbandoned()) {
+    if (connectionsAbandoned() || engineWorkLeftRunning()) {
         std::fflush(nullptr);
         std::_Exit(0);
     }

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -171,6 +172,8 @@ private:
     // Start-up (frm_main_startup.cpp).
     void locateDatabase();
     bool openDatabase();
+    void prepareScratchTable();
+    bool runBounded(std::function<void()> step, const std::string& dictionary);
 
     // Placement (frm_main_settings.cpp).
     QMargins frameMargins() const;

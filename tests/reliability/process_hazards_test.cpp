@@ -238,6 +238,93 @@ TEST(ProcessHazards, BehindAStoppedProcessEveryoneAnswersAtOnce)
     EXPECT_NE(next.output.find("Rhymes for \"time\""), std::string::npos) << next.output;
 }
 
+// A window already attached cannot go past a companion stopped in
+// mid-search either: its search waits inside the engine. The window stays
+// responsive meanwhile (it answers Exit and SIGTERM in time, its placement
+// stored), says within the bound which dictionary it waits for and which
+// stopped process holds it, and its search ends as soon as that process
+// goes on.
+TEST(ProcessHazards, AnAttachedWindowSaysWhatItWaitsForAndStaysResponsive)
+{
+    ProgramCopy program;
+    const std::string dictionary = program.dictionary.string();
+    const fs::path searchNow = program.temp.path() / "search-now";
+    const fs::path closeNow = program.temp.path() / "close-now";
+    const fs::path closingSettings = program.home / "closing.ini";
+    const fs::path endingSettings = program.home / "ending.ini";
+    const std::vector<std::string> searches = {"show", "search", "time", "wait", searchNow.string(),
+                                               "search", "day"};
+    const auto withSettings = [&](const fs::path& settings, std::vector<std::string> actions) {
+        actions.insert(actions.begin(), {"--settings", settings.string()});
+        return actions;
+    };
+    std::vector<std::string> afterwards = searches;
+    afterwards.insert(afterwards.end(), {"search", "cat"});
+    ChildProcess resuming(window(program, afterwards, "resuming"));
+    std::vector<std::string> closing = withSettings(closingSettings, searches);
+    closing.insert(closing.begin(), {"--close-on", closeNow.string()});
+    ChildProcess closed(window(program, closing, "closing"));
+    ChildProcess ended(window(program, withSettings(endingSettings, searches), "ending"));
+    for (ChildProcess* each : {&resuming, &closed, &ended})
+        ASSERT_TRUE(each->waitForLine("shown: time", 120s)) << each->peek().text();
+
+    ChildProcess stoppedCompanion(companion(program, dictionary, "a"));
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!isAttached(stoppedCompanion.pid()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(50ms);
+    stoppedCompanion.kill(SIGSTOP);
+    fs::remove(closingSettings);
+    fs::remove(endingSettings);
+
+    const auto asked = std::chrono::steady_clock::now();
+    writeFile(searchNow, "");
+    const std::string stoppedText = "(process " + std::to_string(stoppedCompanion.pid()) + "), which is stopped";
+    for (ChildProcess* each : {&resuming, &closed, &ended}) {
+        ASSERT_TRUE(each->waitForLine("waiting: ", 20s)) << each->peek().text();
+        const std::string notice = each->peek().first("waiting: ");
+        EXPECT_NE(notice.find(dictionary), std::string::npos) << notice;
+        EXPECT_NE(notice.find(stoppedText), std::string::npos) << notice;
+    }
+    const double noticeSeconds = secondsSince(asked);
+    figure("windows searching behind a stopped companion: the wait reported after " + std::to_string(noticeSeconds)
+           + " s");
+    EXPECT_LT(noticeSeconds, 10.0);
+
+    const auto exitAsked = std::chrono::steady_clock::now();
+    writeFile(closeNow, "");
+    const ChildResult closedResult = closed.wait(10s);
+    const double closeSeconds = secondsSince(exitAsked);
+    ChildResult endedResult;
+    const double endSeconds = endsAfter(ended, SIGTERM, endedResult);
+    figure("window waiting in a search: exit " + std::to_string(closedResult.exitCode) + " after "
+           + std::to_string(closeSeconds) + " s from Exit, " + std::to_string(endSeconds)
+           + " s from SIGTERM (" + (endedResult.signal ? "by the signal" : "by itself") + ")");
+    EXPECT_EQ(closedResult.exitCode, 0) << closedResult.text();
+    EXPECT_LT(closeSeconds, 3.0);
+    EXPECT_TRUE(endedResult.exitCode == 0 || endedResult.signal == SIGTERM) << endedResult.text();
+    EXPECT_LT(endSeconds, kEndAfterSignal);
+    for (const fs::path& settings : {closingSettings, endingSettings})
+        EXPECT_NE(readFile(settings).find("Maximized=0"), std::string::npos)
+            << settings << ": placement not stored";
+
+    // Once the companion goes on, the waiting search ends with its page,
+    // and the next one works.
+    const auto goneOn = std::chrono::steady_clock::now();
+    stoppedCompanion.kill(SIGCONT);
+    ASSERT_TRUE(resuming.waitForLine("shown: day", 30s)) << resuming.peek().text();
+    figure("window waiting in a search: its page shown " + std::to_string(secondsSince(goneOn))
+           + " s after the companion went on");
+    const ChildResult resumed = resuming.wait(60s);
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.text();
+    EXPECT_EQ(resumed.linesStarting("status: "),
+              (std::vector<std::string>{statusLine("time", referenceCount("time")),
+                                        statusLine("day", referenceCount("day")),
+                                        statusLine("cat", referenceCount("cat"))}));
+    EXPECT_TRUE(readFile(program.folder / "SonorixFREE.html") == referencePage("cat"));
+    EXPECT_EQ(stoppedCompanion.wait(30s).exitCode, 0);
+}
+
 // The window ends within 2 s of SIGTERM whatever it is doing, and stores
 // its placement whenever it was shown.
 TEST(ProcessHazards, SigtermEndsTheWindowInEveryState)

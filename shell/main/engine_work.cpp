@@ -55,7 +55,8 @@ EngineWork::~EngineWork()
 bool EngineWork::run(std::function<void(const OnUserInterfaceThread&)> job, const EngineWaitNotice& notice)
 {
     if (!settle(std::chrono::milliseconds(0)))
-        throw Error("The dictionary is still busy with work that was given up; try again later");
+        throw Error("The dictionary is still busy with an earlier request that took too long; try again "
+                    "in a moment");
     auto shared = std::make_shared<Shared>();
     const OnUserInterfaceThread onUserInterfaceThread = [shared](const std::function<void()>& call) {
         struct Handover {

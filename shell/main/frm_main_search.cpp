@@ -22,8 +22,8 @@ namespace {
 constexpr int kSearchPanelMinimum = 120;
 constexpr int kSearchPanelPadding = 10;
 // A search still running after the lock timeout waits for something the
-// timeout does not cover: another process of the user's holds the
-// dictionary and cannot give it back (it is stopped).
+// timeout does not cover: most likely another process of the user's that
+// holds the dictionary and cannot give it back, being stopped.
 constexpr std::chrono::milliseconds kEngineWaitNotice{1000 * (Transaction::lockTimeout() + 1)};
 
 QString displayText(const std::string& text8)
@@ -165,6 +165,7 @@ EngineWaitNotice TfrmMain::waitNotice(const std::string& dictionary, const std::
     };
     return notice;
 }
+
 void TfrmMain::ShowBusyCursor()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -17,8 +17,8 @@
 #include <QDir>
 
 #include <chrono>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 namespace sonorix {
@@ -50,7 +50,7 @@ std::chrono::milliseconds startUpBound(const std::string& dictionary)
     return std::chrono::seconds(seconds);
 }
 
-// How long the window's end waits for a search given up at the close.
+// How long the window's end waits for engine work that was given up.
 constexpr std::chrono::milliseconds kGivenUpWorkSettle{200};
 
 std::string separator()
@@ -152,18 +152,19 @@ void TfrmMain::locateDatabase()
     }
 }
 
-// Opens the connection and stores its path; false on any failure of either.
+// Opens the connection and stores its path; false on any failure of either,
+// and when the open has not ended within the bound (it goes on alone).
 // A dictionary this user cannot write is opened through the user's own copy
 // of it; the connection keeps the name the user knows, and that is stored.
 bool TfrmMain::openDatabase()
 {
     const std::string chosen = Db.databaseName();
     try {
-        if (!runBounded([session = m_session.get(), chosen,
-                         dataFolder = std::filesystem::path(m_environment.dataFolder)] {
-                session->attach(chosen, dataFolder);
-            },
-                        chosen))
+        const std::filesystem::path dataFolder = m_environment.dataFolder;
+        auto attach = [session = m_session.get(), chosen, dataFolder] {
+            session->attach(chosen, dataFolder);
+        };
+        if (!runBounded(std::move(attach), chosen))
             return false;
         SettingsStore->writeText(kSettings, kDatabaseName, chosen);
         return true;
@@ -184,9 +185,10 @@ void TfrmMain::FormDestroy()
         return;
     m_destroyed = true;
     if (!m_engineWork.settle(kGivenUpWorkSettle)) {
-        // A search given up at the close still waits in the engine and
-        // uses the connection: the session is left to it, and the program
-        // ends without the engine's shutdown (engineWorkLeftRunning()).
+        // Work given up (a search at the close, a start-up step past its
+        // bound) still waits in the engine and uses the connection: the
+        // session is left to it, and the program ends without the engine's
+        // shutdown (engineWorkLeftRunning()).
         History.clear();
         SettingsStore.reset();
         static_cast<void>(m_session.release());

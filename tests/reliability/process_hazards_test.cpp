@@ -249,7 +249,8 @@ public:
     {
         const fs::path group = "sonorix-test-" + std::to_string(::getpid());
         std::error_code error;
-        if (fs::exists("/sys/fs/cgroup/freezer/tasks") && fs::create_directory("/sys/fs/cgroup/freezer" / group, error)) {
+        if (fs::exists("/sys/fs/cgroup/freezer/tasks")
+            && fs::create_directory("/sys/fs/cgroup/freezer" / group, error)) {
             m_group = "/sys/fs/cgroup/freezer" / group;
             m_state = m_group / "freezer.state";
             m_frozen = "FROZEN";

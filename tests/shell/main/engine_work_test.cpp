@@ -92,7 +92,8 @@ void EngineWorkTest::eventsRunWhileTheWorkWaitsAndHandedOverCallsRunOnTheUserInt
 void EngineWorkTest::errorOfTheWorkPassesOn()
 {
     EngineWork work;
-    QVERIFY_THROWS_EXCEPTION(Error, work.run([](const OnUserInterfaceThread&) { throw Error("no such table"); }));
+    QVERIFY_THROWS_EXCEPTION(Error,
+                             work.run([](const OnUserInterfaceThread&) { throw Error("no such table"); }));
     // The next run works.
     int runs = 0;
     QVERIFY(work.run([&](const OnUserInterfaceThread&) { ++runs; }));

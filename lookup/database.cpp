@@ -281,9 +281,8 @@ void Database::open()
         checkDatabaseFileIsWhole(m_impl->name);
         // The engine would wait for such a process for good.
         if (const auto holder = findStoppedHolder(m_impl->name))
-            throw Error("Cannot open the database \"" + m_impl->name + "\"\nIt is open in " + holder->name
-                        + " (process " + std::to_string(holder->pid)
-                        + "), which is stopped; let that program go on or end it, then try again");
+            throw Error("Cannot open the database \"" + m_impl->name + "\"\n" + stoppedHolderText(*holder)
+                        + ", then try again");
     }
     if (!m_impl->refusedLogin.empty() && m_impl->refusedLogin == m_impl->loginKey())
         throw Error(m_impl->refusedMessage);

@@ -23,21 +23,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-PROG="$WORK/program"
-cp -r "$BUILT/." "$PROG"
-rm -f "$PROG"/SonorixFREE*.html "$PROG"/*.lock
-export HOME="$WORK/home"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
-export XDG_RUNTIME_DIR="$WORK/runtime"
-mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset FIREBIRD FIREBIRD_LOCK
-
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$WORK/display")"
-export QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
-export QT_QPA_GENERIC_PLUGINS=sonorixprobe QT_PLUGIN_PATH="$PROBE"
+. "$(dirname "$0")/../scripts/private-session.sh"
+private_program "$BUILT"
+private_x_server
+use_probe "$PROBE"
 
 WORDS=(time love fire cat orange water night heart day light)
 

@@ -131,4 +131,10 @@ std::optional<StoppedHolder> findStoppedHolder(const fs::path& databaseFile)
     return found;
 }
 
+std::string stoppedHolderText(const StoppedHolder& holder)
+{
+    return "It is open in " + holder.name + " (process " + std::to_string(holder.pid)
+           + "), which is stopped; let that program go on or end it";
+}
+
 }  // namespace sonorix

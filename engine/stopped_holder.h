@@ -25,4 +25,8 @@ struct StoppedHolder {
 // has `databaseFile` open; none when the file cannot be found.
 std::optional<StoppedHolder> findStoppedHolder(const std::filesystem::path& databaseFile);
 
+// What the user is told of it: "It is open in <name> (process <pid>),
+// which is stopped; let that program go on or end it".
+std::string stoppedHolderText(const StoppedHolder& holder);
+
 }  // namespace sonorix

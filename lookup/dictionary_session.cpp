@@ -2,6 +2,7 @@
 
 #include "lookup/collation.h"
 #include "lookup/scratch_table.h"
+#include "platform/database_name.h"
 #include "platform/user_dictionary_copy.h"
 
 namespace sonorix {
@@ -29,14 +30,19 @@ void DictionarySession::setLogin(std::string userName, std::string password)
 void DictionarySession::attach(const std::string& databaseName, const std::filesystem::path& dataFolder)
 {
     Database& db = m_connection.Db;
+    m_openedFile.clear();
+    std::string opened;
     try {
-        db.setDatabaseName(dictionaryToOpen(databaseName, dataFolder));
+        opened = dictionaryToOpen(databaseName, dataFolder);
+        db.setDatabaseName(opened);
         db.open();
     } catch (...) {
         db.setDatabaseName(databaseName);
         throw;
     }
     db.setDatabaseName(databaseName);
+    if (!isServerDatabaseName(opened))
+        m_openedFile = opened;
 }
 
 void DictionarySession::prepareScratchTable()
@@ -63,6 +69,7 @@ SearchOutcome DictionarySession::search(const std::string& word, const PageSetti
 
 void DictionarySession::release()
 {
+    m_openedFile.clear();
     struct Detach {
         Database& db;
         ~Detach() { db.close(); }

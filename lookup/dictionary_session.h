@@ -42,6 +42,9 @@ public:
     // attach, then prepareScratchTable.
     void open(const std::string& databaseName, const std::filesystem::path& dataFolder = {});
     bool isOpen() const;
+    // The local file the engine has open for this session: the dictionary
+    // or the user's copy of it. Empty when none is open or a server has it.
+    const std::filesystem::path& openedFile() const { return m_openedFile; }
 
     // One search with the whole lookup (runRhymeSearch through `qryRhymes`).
     SearchOutcome search(const std::string& word, const PageSettings& settings,
@@ -60,6 +63,7 @@ public:
 
 private:
     DictionaryConnection m_connection;
+    std::filesystem::path m_openedFile;
     std::unique_ptr<TextCollator> m_collator;
 };
 

@@ -67,6 +67,9 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 {
     FormClose();
     event->accept();
+    // Closing the main window ends the program: a search still waiting in
+    // the engine is left to itself.
+    m_engineWork.giveUp();
 }
 
 bool TfrmMain::focusNextPrevChild(bool next)

@@ -15,6 +15,7 @@
 //   frm_main_help.cpp      Help and About
 
 #include "lookup/dictionary_session.h"
+#include "shell/main/engine_work.h"
 #include "shell/main/history_item.h"
 #include "shell/main/main_window_environment.h"
 #include "shell/main/placement_snapshot.h"
@@ -25,6 +26,8 @@
 
 #include <cstdint>
 #include <exception>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -169,6 +172,8 @@ private:
     // Start-up (frm_main_startup.cpp).
     void locateDatabase();
     bool openDatabase();
+    void prepareScratchTable();
+    bool runBounded(std::function<void()> step, const std::string& dictionary);
 
     // Placement (frm_main_settings.cpp).
     QMargins frameMargins() const;
@@ -192,11 +197,15 @@ private:
     // Converts typed text to the dictionary's 8-bit set; empty and a message
     // shown when a character cannot be held.
     std::optional<std::string> wordFromBox();
-    void pumpMessages();
+    // Processes every pending event once; any thread may hand it over.
+    static void pumpMessages();
+    EngineWaitNotice waitNotice(const std::string& dictionary, const std::filesystem::path& openedFile);
 
     MainWindowEnvironment m_environment;
     std::unique_ptr<ResultView> m_browser;
     bool m_searching = false;
+    // The searches' engine work, off the user-interface thread.
+    EngineWork m_engineWork;
     bool m_destroyed = false;
     bool m_damageReported = false;
     std::shared_ptr<PlacementSnapshot> m_placement = std::make_shared<PlacementSnapshot>();

@@ -2,7 +2,9 @@
 
 #include "shell/main/frm_main.h"
 
+#include "engine/stopped_holder.h"
 #include "lookup/collation.h"
+#include "lookup/database.h"
 #include "lookup/rhyme_search.h"
 #include "lookup/text8.h"
 #include "shell/main/result_view.h"
@@ -19,6 +21,10 @@ namespace {
 
 constexpr int kSearchPanelMinimum = 120;
 constexpr int kSearchPanelPadding = 10;
+// A search still running after the lock timeout waits for something the
+// timeout does not cover: most likely another process of the user's that
+// holds the dictionary and cannot give it back, being stopped.
+constexpr std::chrono::milliseconds kEngineWaitNotice{1000 * (Transaction::lockTimeout() + 1)};
 
 QString displayText(const std::string& text8)
 {
@@ -98,30 +104,66 @@ void TfrmMain::SearchRhyme(const std::string& SearchWord)
     ShowBusyCursor();
     InternalNavigation = true;
     m_searching = true;
+    const int countPanelWidth = sbStatus->panelWidth(1);
     // A lookup that fails still gives the cursor back and stops counting
     // the view's next navigation as one of ours.
     struct Finish {
         TfrmMain& window;
+        int countPanelWidth;
         bool completed = false;
         ~Finish()
         {
             window.m_searching = false;
+            window.sbStatus->setPanelWidth(1, countPanelWidth);
             if (!completed) {
                 window.InternalNavigation = false;
                 window.RestoreCursor();
             }
         }
-    } finish{*this};
+    } finish{*this, countPanelWidth};
 
     const PageSettings settings{ResultPagePath, StyleSheetName, m_environment.login.makerAddress,
                                 mnuOptionsHighlight->isChecked()};
-    const SearchOutcome outcome = m_session->search(SearchWord, settings, [this] { pumpMessages(); });
-    sbStatus->setPanelText(1, QString::fromStdString(countText(outcome.rowCount)));
-    Browser->navigate(outcome.pageShown ? ResultPagePath : NoResultPagePath);
+    // The lookup runs on the engine's thread and may outlive this call (the
+    // window closed while it waited): it keeps what it uses.
+    auto outcome = std::make_shared<SearchOutcome>();
+    DictionarySession* const session = m_session.get();
+    const bool finished = m_engineWork.run(
+        [session, outcome, word = SearchWord, settings](const OnUserInterfaceThread& onUserInterfaceThread) {
+            *outcome = session->search(word, settings,
+                                       [&] { onUserInterfaceThread([] { pumpMessages(); }); });
+        },
+        waitNotice(Db.databaseName(), m_session->openedFile()));
+    if (!finished)
+        return;
+    sbStatus->setPanelWidth(1, countPanelWidth);
+    sbStatus->setPanelText(1, QString::fromStdString(countText(outcome->rowCount)));
+    Browser->navigate(outcome->pageShown ? ResultPagePath : NoResultPagePath);
     pumpMessages();
     InternalNavigation = false;
     RestoreCursor();
     finish.completed = true;
+}
+
+// Says in the count panel, widened for it, what a search that has not
+// ended waits for: the dictionary, and the stopped program that holds it
+// when there is one.
+EngineWaitNotice TfrmMain::waitNotice(const std::string& dictionary, const std::filesystem::path& openedFile)
+{
+    EngineWaitNotice notice;
+    notice.firstNotice = kEngineWaitNotice;
+    notice.say = [this, dictionary, openedFile] {
+        std::string text = "Waiting for the dictionary \"" + dictionary + "\".";
+        if (const auto holder = openedFile.empty() ? std::nullopt : findStoppedHolder(openedFile))
+            text += " " + stoppedHolderText(*holder) + ".";
+        const QString shown = QString::fromStdString(text);
+        if (sbStatus->panelText(1) == shown)
+            return;
+        const int room = width() - sbStatus->panelWidth(0) - 4 * kSearchPanelPadding;
+        sbStatus->setPanelWidth(1, std::max(sbStatus->panelWidth(1), room));
+        sbStatus->setPanelText(1, shown);
+    };
+    return notice;
 }
 
 void TfrmMain::ShowBusyCursor()

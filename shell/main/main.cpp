@@ -8,6 +8,7 @@
 #include "platform/program_folder.h"
 #include "shell/about/about_box.h"
 #include "shell/main/application_title.h"
+#include "shell/main/engine_work.h"
 #include "shell/main/frm_main.h"
 #include "shell/main/qt_user_dialogs.h"
 #include "shell/main/runtime_folder.h"
@@ -83,8 +84,9 @@ int main(int argc, char* argv[])
     // The main window goes first (FormDestroy), then the help binding.
     frmMain.reset();
     warmUp.reset();
-    if (sonorix::connectionsAbandoned()) {
-        // The engine's own shutdown would wait for the damaged dictionary.
+    if (sonorix::connectionsAbandoned() || sonorix::engineWorkLeftRunning()) {
+        // The engine's own shutdown would wait for the damaged dictionary
+        // or for a search given up at the close.
         std::fflush(nullptr);
         std::_Exit(result);
     }

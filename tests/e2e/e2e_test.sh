@@ -45,14 +45,8 @@ fail() {
 
 # A program folder of our own, and a user of our own: nothing of the
 # machine's user is read or written.
-PROG="$WORK/program"
-cp -r "$BUILT/." "$PROG"
-rm -f "$PROG"/SonorixFREE*.html "$PROG"/*.lock
-export HOME="$WORK/home"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
-export XDG_RUNTIME_DIR="$WORK/runtime"
-mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset FIREBIRD FIREBIRD_LOCK
+. "$(dirname "$0")/../../scripts/private-session.sh"
+private_program "$BUILT"
 SETTINGS="$XDG_CONFIG_HOME/Bluefinch/Sonorix FREE.ini"
 
 # The expected pages and counts, from the companion on the same dictionary.
@@ -64,13 +58,8 @@ CAT_FOUND=$(count "$WORK/cat.txt")
 [ -n "$TIME_FOUND" ] && [ -n "$CAT_FOUND" ] || fail "the companion gave no counts"
 
 # A private X server.
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-[ -s "$WORK/display" ] || fail "no X server"
-export DISPLAY=":$(cat "$WORK/display")"
-export QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
-export QT_QPA_GENERIC_PLUGINS=sonorixprobe QT_PLUGIN_PATH="$PROBE"
+private_x_server || fail "no X server"
+use_probe "$PROBE"
 
 MARK=0
 mark() { MARK=$(wc -l <"$LOG"); }

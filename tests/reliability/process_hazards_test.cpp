@@ -238,6 +238,108 @@ TEST(ProcessHazards, BehindAStoppedProcessEveryoneAnswersAtOnce)
     EXPECT_NE(next.output.find("Rhymes for \"time\""), std::string::npos) << next.output;
 }
 
+// A control group of its own whose processes can be frozen: frozen, a
+// process is as stuck as a stopped one to the engine, but it is not shown
+// as stopped, so the look before an open cannot see it, just as it cannot
+// see a process that stops right after the look. Needs a writable freezer
+// (v1 or v2) of the system's.
+class Freezer {
+public:
+    Freezer()
+    {
+        const fs::path group = "sonorix-test-" + std::to_string(::getpid());
+        std::error_code error;
+        if (fs::exists("/sys/fs/cgroup/freezer/tasks")
+            && fs::create_directory("/sys/fs/cgroup/freezer" / group, error)) {
+            m_group = "/sys/fs/cgroup/freezer" / group;
+            m_state = m_group / "freezer.state";
+            m_frozen = "FROZEN";
+            m_thawed = "THAWED";
+        } else if (fs::exists("/sys/fs/cgroup/cgroup.controllers")
+                   && fs::create_directory("/sys/fs/cgroup" / group, error)) {
+            m_group = "/sys/fs/cgroup" / group;
+            m_state = m_group / "cgroup.freeze";
+            m_frozen = "1";
+            m_thawed = "0";
+        }
+    }
+    ~Freezer()
+    {
+        if (m_group.empty())
+            return;
+        thaw();
+        // The group can go once its processes have ended.
+        std::error_code error;
+        for (int tries = 0; tries < 100 && !fs::remove(m_group, error); ++tries)
+            std::this_thread::sleep_for(50ms);
+    }
+    bool available() const { return !m_group.empty(); }
+    void add(pid_t pid) { set(m_group / "cgroup.procs", std::to_string(pid)); }
+    void freeze() { set(m_state, m_frozen); }
+    void thaw() { set(m_state, m_thawed); }
+
+private:
+    // The group's files are written in place, never replaced.
+    static void set(const fs::path& file, const std::string& value)
+    {
+        std::ofstream out(file);
+        out << value << std::flush;
+        if (!out)
+            throw std::runtime_error("cannot write " + file.string());
+    }
+
+    fs::path m_group;
+    fs::path m_state;
+    std::string m_frozen;
+    std::string m_thawed;
+};
+
+// A new open waits for good behind a process of the user's that holds the
+// dictionary and cannot go on (measured: an attached window's searches and
+// an open while another live process has the file go past it). A window
+// whose open has not ended within the bound gives it up, says it cannot
+// open the dictionary and closes; SIGTERM ends it at any moment meanwhile;
+// once the holder goes on, everything works.
+TEST(ProcessHazards, AWindowWhoseOpenWaitsGivesItUpWithinTheBound)
+{
+    Freezer freezer;
+    if (!freezer.available())
+        GTEST_SKIP() << "a control group freezer is needed (run the tests as root)";
+    ProgramCopy program;
+    const std::string dictionary = program.dictionary.string();
+    ChildProcess held(companion(program, dictionary, "a"));
+    freezer.add(held.pid());
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!isAttached(held.pid()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    freezer.freeze();
+
+    const ChildResult starting = program.run("starting", {"show"}, nullptr, 30s);
+    figure("window whose open waits behind a frozen companion: exit " + std::to_string(starting.exitCode)
+           + " after " + std::to_string(starting.seconds) + " s");
+    EXPECT_EQ(starting.exitCode, 0) << starting.text();
+    EXPECT_LT(starting.seconds, 10) << starting.text();
+    EXPECT_EQ(starting.first("event: message: "), "Error: Unable to open file " + dictionary);
+    EXPECT_EQ(starting.first("database: "), dictionary + " open=0 closeOnActivate=1");
+    EXPECT_EQ(starting.first("visible: "), "0");
+
+    ChildProcess ending(window(program, {"show"}, "ending"));
+    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(ending.isRunning()) << ending.peek().text();
+    ChildResult ended;
+    const double seconds = endsAfter(ending, SIGTERM, ended);
+    figure("window whose open waits: ended " + std::to_string(seconds) + " s after SIGTERM");
+    EXPECT_EQ(ended.signal, SIGTERM) << ended.text();
+    EXPECT_LT(seconds, kEndAfterSignal);
+
+    freezer.thaw();
+    EXPECT_EQ(held.wait(30s).exitCode, 0);
+    const ChildResult after = program.run("after", {"show", "search", "time"});
+    EXPECT_EQ(after.exitCode, 0) << after.text();
+    EXPECT_EQ(after.first("status: "), statusLine("time", referenceCount("time")));
+    EXPECT_TRUE(readFile(program.folder / "SonorixFREE.html") == referencePage("time"));
+}
+
 // The window ends within 2 s of SIGTERM whatever it is doing, and stores
 // its placement whenever it was shown.
 TEST(ProcessHazards, SigtermEndsTheWindowInEveryState)

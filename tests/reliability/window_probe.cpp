@@ -9,9 +9,13 @@
 //   page: <ResultPagePath>
 //   status: <panel 0>|<panel 1>
 //   shown: <first line of the text the view shows>
+//   waiting: <panel 1>   (a search that has not ended says what it waits for)
 //
-// Usage: window_probe --folder DIR --settings FILE|user [--data DIR] [--open FILE] ACTION...
+// Usage: window_probe --folder DIR --settings FILE|user [--data DIR] [--open FILE]
+//                     [--close-on FILE] ACTION...
 // (--open: the file picked when the open dialog is shown; else it is cancelled)
+// (--close-on: the window is closed, as by File > Exit, once FILE exists,
+// whatever it is doing; the actions then end)
 // ("user": the user's own settings file; the login file is the user's too)
 //   search WORD     the Search command on WORD, then waits for the view
 //   save FILE       File > Save As, the dialog answered with FILE
@@ -30,6 +34,7 @@
 #include "platform/login_settings.h"
 #include "platform/shell_open.h"
 #include "platform/termination_watch.h"
+#include "shell/main/engine_work.h"
 #include "shell/main/frm_main.h"
 #include "shell/main/ini_settings_store.h"
 #include "shell/main/runtime_folder.h"
@@ -44,6 +49,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QThread>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include <cstdio>
@@ -110,9 +116,22 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 
 class Probe {
 public:
-    Probe(MainWindowEnvironment environment, std::shared_ptr<PrintingDialogs> dialogs)
+    Probe(MainWindowEnvironment environment, std::shared_ptr<PrintingDialogs> dialogs, QString closeOn)
         : m_dialogs(std::move(dialogs)), m_window(std::make_unique<TfrmMain>(std::move(environment)))
     {
+        // Runs whenever the window processes events, a search that waits
+        // in the engine included.
+        QObject::connect(&m_watch, &QTimer::timeout, [this, closeOn] {
+            const QString notice = m_window->sbStatus->panelText(1);
+            if (m_window->isSearching() && notice.startsWith(QStringLiteral("Waiting")) && notice != m_notice)
+                say("waiting: " + oneLine(notice));
+            m_notice = notice;
+            if (!closeOn.isEmpty() && !m_closed && QFile::exists(closeOn)) {
+                m_closed = true;
+                m_window->close();
+            }
+        });
+        m_watch.start(20);
         if (auto* web = dynamic_cast<WebResultView*>(m_window->Browser))
             QObject::connect(web->view(), &QWebEngineView::loadFinished,
                              [this](bool ok) { m_loads += ok ? 1 : 0; });
@@ -163,6 +182,7 @@ public:
     }
 
     TfrmMain& window() { return *m_window; }
+    bool closed() const { return m_closed; }
     void destroyWindow() { m_window.reset(); }
 
 private:
@@ -184,6 +204,9 @@ private:
     std::shared_ptr<PrintingDialogs> m_dialogs;
     std::unique_ptr<TfrmMain> m_window;
     int m_loads = 0;
+    QTimer m_watch;
+    QString m_notice;
+    bool m_closed = false;
 };
 
 }  // namespace
@@ -200,6 +223,7 @@ int main(int argc, char* argv[])
     MainWindowEnvironment environment;
     QString settingsFile;
     std::string openAnswer;
+    QString closeOn;
     std::size_t i = 0;
     for (; i + 1 < args.size() && args[i].starts_with("--"); i += 2) {
         if (args[i] == "--folder")
@@ -210,6 +234,8 @@ int main(int argc, char* argv[])
             environment.dataFolder = args[i + 1];
         else if (args[i] == "--open")
             openAnswer = args[i + 1];
+        else if (args[i] == "--close-on")
+            closeOn = QString::fromStdString(args[i + 1]);
     }
     if (environment.programFolder.empty() || settingsFile.isEmpty()) {
         std::cerr << "usage: window_probe --folder DIR --settings FILE [--data DIR] ACTION...\n";
@@ -235,9 +261,9 @@ int main(int argc, char* argv[])
     dialogs->openAnswer = openAnswer;
     environment.dialogs = dialogs;
 
-    Probe probe(std::move(environment), dialogs);
+    Probe probe(std::move(environment), dialogs, closeOn);
     closeOnTerminationSignals(probe.window());
-    for (; i < args.size() && terminationSignal() == 0; ++i) {
+    for (; i < args.size() && terminationSignal() == 0 && !probe.closed(); ++i) {
         const std::string& action = args[i];
         const auto next = [&]() -> std::string { return i + 1 < args.size() ? args[++i] : std::string(); };
         if (action == "search") {
@@ -281,7 +307,7 @@ int main(int argc, char* argv[])
     endAtOnceOnTerminationSignals();
     finishWithin(std::chrono::seconds(3), 0);
     probe.destroyWindow();
-    if (connectionsAbandoned()) {
+    if (connectionsAbandoned() || engineWorkLeftRunning()) {
         std::fflush(nullptr);
         std::_Exit(0);
     }

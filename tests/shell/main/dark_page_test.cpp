@@ -1,14 +1,20 @@
 // On a dark desktop the result page is dark too: the web engine follows the
 // desktop's colour scheme, the style sheet's dark variant applies, and the
-// frequency classes are still told apart.
+// frequency classes are still told apart. The help topics follow it as well.
 
 #include "tests/shell/main/main_window_fixture.h"
 #include "tests/shell/main/test_main.h"
+
+#include "platform/html_help.h"
+#include "shell/help/help_viewer_binding.h"
+#include "shell/help/help_window.h"
 
 #include <QColor>
 #include <QPalette>
 #include <QSet>
 #include <QStyleFactory>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 
 using namespace sonorix;
 using namespace sonorix::testing;
@@ -24,12 +30,26 @@ int lightnessOf(const QString& cssColour)
     return QColor(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()).lightness();
 }
 
+QString evaluateInView(QWebEngineView* view, const QString& script)
+{
+    QString result;
+    bool done = false;
+    view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& value) {
+        result = value.toString();
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        return {};
+    return result;
+}
+
 }  // namespace
 
 class DarkPageTest : public QObject {
     Q_OBJECT
 private slots:
     void pageFollowsTheDarkDesktop();
+    void helpTopicsFollowTheDarkDesktop();
 };
 
 void DarkPageTest::pageFollowsTheDarkDesktop()
@@ -52,6 +72,28 @@ void DarkPageTest::pageFollowsTheDarkDesktop()
     // Every word stays readable on the dark ground.
     for (const QString& look : list)
         QVERIFY2(lightnessOf(look.section(u')', 0, 0) + u')') > 100, qPrintable(look));
+}
+
+void DarkPageTest::helpTopicsFollowTheDarkDesktop()
+{
+    HelpViewerBinding binding;
+    QVERIFY(binding.htmlHelp(0, SONORIX_TEST_HELP_FILE, kHhDisplayToc, 0) != 0);
+    QWebEngineView* view = binding.window()->view();
+    // The welcome topic, with its headings, key caps and a note.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        evaluateInView(view, QStringLiteral("String(document.querySelector('h1') !== null)")) == "true",
+        10000);
+    const auto look = [&](const char* element, const char* property) {
+        return lightnessOf(evaluateInView(
+            view,
+            QStringLiteral("getComputedStyle(document.querySelector('%1')).%2").arg(element, property)));
+    };
+    const int background = look("body", "backgroundColor");
+    QVERIFY2(background >= 0 && background < 60, qPrintable(QString::number(background)));
+    for (const char* element : {"body", "h1", "a", "kbd"})
+        QVERIFY2(look(element, "color") > 140, element);
+    QVERIFY2(look(".note", "backgroundColor") < 80, "the note");
+    QVERIFY2(look("kbd", "backgroundColor") < 80, "the key caps");
 }
 
 int main(int argc, char* argv[])

@@ -85,19 +85,46 @@ void CompoundStressTable::addWord(const std::string& word, const std::vector<std
     std::set<std::string> own;
     for (const std::string& p : pronunciations)
         own.insert(rhymingPart(settleFinalStress(word, p, known)));
-    unsigned char matches = 0;
-    for (const std::string& tail : known.pronunciations.at(second)) {
-        if (own.contains(rhymingPart(asSecondPart(tail, SecondPartStress::Kept))))
-            matches |= 1U << static_cast<int>(SecondPartStress::Kept);
+    Record record{word, {}, {}};
+    const std::vector<std::string>& tails = known.pronunciations.at(second);
+    for (std::size_t t = 0; t < tails.size() && t < kMostTails; ++t) {
+        const auto match = [&](SecondPartStress stress) {
+            record.matches |= 1U << static_cast<int>(stress);
+            record.tails[static_cast<std::size_t>(stress)] |= 1U << t;
+        };
+        if (own.contains(rhymingPart(asSecondPart(tails[t], SecondPartStress::Kept))))
+            match(SecondPartStress::Kept);
         for (SecondPartStress stress : {SecondPartStress::Unstressed, SecondPartStress::Reduced}) {
-            const std::string ending = ' ' + asStoredUnstressed(asSecondPart(tail, stress));
+            const std::string ending = ' ' + asStoredUnstressed(asSecondPart(tails[t], stress));
             if (std::any_of(own.begin(), own.end(), [&](const std::string& part) {
                     return part.size() > ending.size() && part.ends_with(ending);
                 }))
-                matches |= 1U << static_cast<int>(stress);
+                match(stress);
         }
     }
-    m_records[second].push_back({word, matches});
+    m_records[second].push_back(std::move(record));
+}
+
+std::vector<std::string> CompoundStressTable::orderedTails(const std::string& second,
+                                                           std::vector<std::string> tails,
+                                                           SecondPartStress stress, std::string_view ignored) const
+{
+    const auto it = m_records.find(second);
+    if (it == m_records.end() || tails.size() < 2 || stress == SecondPartStress::NoCompound)
+        return tails;
+    std::vector<int> counts(tails.size(), 0);
+    for (const Record& record : it->second)
+        if (record.word != ignored)
+            for (std::size_t t = 0; t < tails.size() && t < kMostTails; ++t)
+                counts[t] += (record.tails[static_cast<std::size_t>(stress)] >> t) & 1U;
+    std::vector<std::size_t> order(tails.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return counts[a] > counts[b]; });
+    std::vector<std::string> ordered;
+    for (std::size_t i : order)
+        ordered.push_back(std::move(tails[i]));
+    return ordered;
 }
 
 SecondPartStress CompoundStressTable::choose(const std::string& second, std::string_view ignored) const

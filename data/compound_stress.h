@@ -9,6 +9,7 @@
 // follows the majority; when most of them sound like none of the three, the split is taken for no compound at
 // all ("adoration" is no ado-ration).
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,10 +44,19 @@ public:
     // two words tell.
     SecondPartStress choose(const std::string& second, std::string_view ignored = {}) const;
 
+    // `tails`, the pronunciations of `second`, those that more of the
+    // dictionary's compounds ending in it sound like with `stress` first
+    // ("adoration" would take "ration" R EY1 SH AH0 N, not R AE1 SH AH0 N).
+    std::vector<std::string> orderedTails(const std::string& second, std::vector<std::string> tails,
+                                          SecondPartStress stress, std::string_view ignored = {}) const;
+
 private:
+    // The second word's pronunciations told apart, in dictionary order.
+    static constexpr std::size_t kMostTails = 16;
     struct Record {
         std::string word;
-        unsigned char matches;  // bit per SecondPartStress Kept..Reduced
+        unsigned char matches = 0;        // bit per SecondPartStress Kept..Reduced
+        std::array<unsigned, 3> tails{};  // per SecondPartStress: bit per pronunciation that matched
     };
     void addWord(const std::string& word, const std::vector<std::string>& pronunciations,
                  const std::string& second, const KnownWords& known);

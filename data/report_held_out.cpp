@@ -146,15 +146,17 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
                                                          known.pronunciations.at(word), known);
             if (!disagree)
                 morphologyAgreeing.add(firstRight);
-            morphologyAny.add(
-                std::any_of(derived.pronunciations.begin(), derived.pronunciations.end(),
-                            [&](const std::string& p) { return expected.contains(rhymingPart(p)); }));
+            const bool anyRight
+                = std::any_of(derived.pronunciations.begin(), derived.pronunciations.end(),
+                              [&](const std::string& p) { return expected.contains(rhymingPart(p)); });
+            morphologyAny.add(anyRight);
             if (!firstRight)
                 morphologyStressOnly.add(sameSoundsOtherStress(derived.pronunciations.front(), own));
             byRule[ruleKind(derived.how)].add(firstRight);
             if (!firstRight && wrongSamples.size() < 4000)
                 wrongSamples.push_back(word + " (" + derived.how + "): " + derived.pronunciations.front()
-                                       + " / " + own.front() + (disagree ? " [stem entries disagree]" : ""));
+                                       + " / " + own.front() + (disagree ? " [stem entries disagree]" : "")
+                                       + (anyRight ? " [a later one right]" : ""));
         }
         if (word.find_first_not_of("abcdefghijklmnopqrstuvwxyz'-") != std::string::npos)
             continue;

@@ -39,13 +39,16 @@ bool sameSoundsOtherStress(const std::string& made, const std::vector<std::strin
     });
 }
 
-// True when the dictionary's own pronunciation of a word is the very
-// inflection made, on another pronunciation of the stem than the stem's
-// own entries, with the same consonants: "cellphones" S EH1 L F OW2 N Z, "cellphone" only
-// S EH1 L F OW0 N; "audits" AA1 D, "audit" AO1 D. The inflections (-s,
-// -es, 's, -ed, -ing) leave the stem's sounds as they are, so there the
-// dictionary disagrees with itself; `made` must be a stem pronunciation
-// with the ending after it.
+// True when the dictionary disagrees with itself on an inflection (-s,
+// -es, 's, -ed, -ing), which leaves the stem's sounds as they are and
+// voices its ending as the stem's last sound does. `made` must be a stem
+// pronunciation with the ending after it; the word's entry then has
+// - the very ending made, on another pronunciation of the stem than the
+//   stem's own entries, with the same consonants: "cellphones"
+//   S EH1 L F OW2 N Z, "cellphone" only S EH1 L F OW0 N; "audits" AA1 D,
+//   "audit" AO1 D;
+// - or the stem's entry made from with the ending voiced as English never
+//   does: "colas" K OW1 L AH0 S, "bobcats" ... T Z, "eloped" ... P D.
 bool stemEntriesDisagree(const std::string& how, const std::string& made, const std::vector<std::string>& own,
                          const KnownWords& known)
 {
@@ -74,7 +77,15 @@ bool stemEntriesDisagree(const std::string& how, const std::string& made, const 
         if (!made.starts_with(p + ' '))
             continue;
         const std::string ending = reduced(made.substr(p.size()));
+        // The ending with its last sound voiced or unvoiced the other way.
+        std::string otherVoicing = ending;
+        char& last = otherVoicing.back();
+        last = last == 'Z' ? 'S' : last == 'S' ? 'Z' : last == 'D' ? 'T' : last == 'T' ? 'D' : last;
         for (const std::string& o : own) {
+            if (otherVoicing != ending && o.size() > ending.size()
+                && reduced(o.substr(o.size() - ending.size())) == otherVoicing
+                && o.substr(0, o.size() - ending.size()) == p)
+                return true;
             if (o.size() <= ending.size() || reduced(o.substr(o.size() - ending.size())) != ending)
                 continue;
             const std::string ownStem = o.substr(0, o.size() - ending.size());
@@ -187,8 +198,8 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
               << "  word formation, one of the pronunciations made: " << morphologyAny.text() << '\n'
               << "  word formation, the first pronunciation made, leaving out the "
               << (morphologyFirst.total - morphologyAgreeing.total)
-              << " inflections whose entry has the ending made on another pronunciation of the stem"
-                 " than the stem's entries: "
+              << " inflections whose entry has the ending made on another pronunciation of the stem than"
+                 " the stem's entries, or the ending voiced as English never does: "
               << morphologyAgreeing.text() << '\n';
     std::cout << "    by rule, the first pronunciation made:\n";
     for (const auto& [rule, share] : byRule)

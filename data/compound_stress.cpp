@@ -12,6 +12,9 @@ namespace sonorix {
 
 namespace {
 
+// The rarest frequency class learned from: SCOWL size 70.
+constexpr int kLearnedClass = 8;
+
 bool isVowel(const std::string& symbol)
 {
     return !symbol.empty() && symbol.back() >= '0' && symbol.back() <= '2';
@@ -64,7 +67,10 @@ CompoundStressTable::learn(const KnownWords& known, const std::function<bool(con
 {
     auto table = std::make_shared<CompoundStressTable>();
     for (const auto& [word, pronunciations] : known.pronunciations) {
-        if (!isLettersOnly(word))
+        // Surnames and rare words ("ashmore", "bickmore" M AO0 R) would
+        // outvote the words writers use ("evermore", "furthermore").
+        const auto frequency = known.frequencyClasses.find(word);
+        if (!isLettersOnly(word) || frequency == known.frequencyClasses.end() || frequency->second > kLearnedClass)
             continue;
         for (std::size_t split = 3; split + 3 <= word.size(); ++split) {
             if (word[split - 1] == word[split])

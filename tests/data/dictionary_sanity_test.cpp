@@ -105,6 +105,7 @@ TEST_F(Dictionary, ListsWhatAWriterExpects)
         {"day", {"anyway", "runway", "holiday", "birthday", "yesterday"}},
         {"night", {"moonlight", "midnight", "appetite", "satellite"}},
         {"cat", {"acrobat", "democrat", "diplomat"}},
+        {"before", {"forevermore"}},  // a made compound, stressed as "evermore"
         {"hinges", {"singes"}},
         {"vouches", {"pouches"}},
     };

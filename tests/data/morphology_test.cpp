@@ -232,6 +232,32 @@ TEST(CompoundStress, AMadeCompoundFollowsTheDictionarysCompounds)
     EXPECT_EQ(asSecondPart("B ER1 N", SecondPartStress::Reduced), "B ER0 N");
 }
 
+// Surnames and rare words do not outvote the words writers use.
+TEST(CompoundStress, OnlyWordsOfTheCommonListsTell)
+{
+    KnownWords known;
+    known.pronunciations = {
+        {"more", {"M AO1 R"}},
+        {"ever", {"EH1 V ER0"}},
+        {"evermore", {"EH1 V ER0 M AO2 R"}},
+        {"further", {"F ER1 DH ER0"}},
+        {"furthermore", {"F ER1 DH ER0 M AO2 R"}},
+        {"ash", {"AE1 SH"}},
+        {"ashmore", {"AE1 SH M AO0 R"}},
+        {"bell", {"B EH1 L"}},
+        {"bellmore", {"B EH1 L M AO0 R"}},
+        {"black", {"B L AE1 K"}},
+        {"blackmore", {"B L AE1 K M AO0 R"}},
+    };
+    for (const auto& [word, pronunciations] : known.pronunciations)
+        known.frequencyClasses[word] = 1;
+    for (const char* surname : {"ashmore", "bellmore", "blackmore"})
+        known.frequencyClasses[surname] = 9;  // SCOWL 80 and 95
+    const auto table = CompoundStressTable::learn(
+        known, [&known](const std::string& part) { return isCompoundPart(part, known); });
+    EXPECT_EQ(table->choose("more"), SecondPartStress::Kept);
+}
+
 TEST(FinalStress, AWeakFinalSecondaryRhymesOnlyInACompound)
 {
     KnownWords known;

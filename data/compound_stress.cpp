@@ -70,7 +70,8 @@ CompoundStressTable::learn(const KnownWords& known, const std::function<bool(con
         // Surnames and rare words ("ashmore", "bickmore" M AO0 R) would
         // outvote the words writers use ("evermore", "furthermore").
         const auto frequency = known.frequencyClasses.find(word);
-        if (!isLettersOnly(word) || frequency == known.frequencyClasses.end() || frequency->second > kLearnedClass)
+        if (!isLettersOnly(word) || frequency == known.frequencyClasses.end()
+            || frequency->second > kLearnedClass)
             continue;
         for (std::size_t split = 3; split + 3 <= word.size(); ++split) {
             if (word[split - 1] == word[split])
@@ -113,7 +114,8 @@ void CompoundStressTable::addWord(const std::string& word, const std::vector<std
 
 std::vector<std::string> CompoundStressTable::orderedTails(const std::string& second,
                                                            std::vector<std::string> tails,
-                                                           SecondPartStress stress, std::string_view ignored) const
+                                                           SecondPartStress stress,
+                                                           std::string_view ignored) const
 {
     const auto it = m_records.find(second);
     if (it == m_records.end() || tails.size() < 2 || stress == SecondPartStress::NoCompound)
@@ -126,7 +128,8 @@ std::vector<std::string> CompoundStressTable::orderedTails(const std::string& se
     std::vector<std::size_t> order(tails.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return counts[a] > counts[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return counts[a] > counts[b]; });
     std::vector<std::string> ordered;
     for (std::size_t i : order)
         ordered.push_back(std::move(tails[i]));

@@ -304,8 +304,8 @@ private:
         if (stress == SecondPartStress::NoCompound)
             return {};
         if (m_known.compoundStress)
-            bestSecond = m_known.compoundStress->orderedTails(word.substr(*best), std::move(bestSecond), stress,
-                                                              m_ignored);
+            bestSecond = m_known.compoundStress->orderedTails(word.substr(*best), std::move(bestSecond),
+                                                              stress, m_ignored);
         std::vector<std::string> result;
         for (const std::string& head : *find(first))
             for (const std::string& tail : bestSecond)

@@ -157,9 +157,9 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
                                                          known.pronunciations.at(word), known);
             if (!disagree)
                 morphologyAgreeing.add(firstRight);
-            const bool anyRight
-                = std::any_of(derived.pronunciations.begin(), derived.pronunciations.end(),
-                              [&](const std::string& p) { return expected.contains(rhymingPart(p)); });
+            const bool anyRight = std::any_of(
+                derived.pronunciations.begin(), derived.pronunciations.end(),
+                [&](const std::string& p) { return expected.contains(rhymingPart(p)); });
             morphologyAny.add(anyRight);
             if (!firstRight)
                 morphologyStressOnly.add(sameSoundsOtherStress(derived.pronunciations.front(), own));

@@ -48,6 +48,12 @@ bool& noFolder()
     return none;
 }
 
+bool& ownProviders()
+{
+    static bool own = false;
+    return own;
+}
+
 std::string roomText(const fs::path& folder)
 {
     return "\"" + folder.string() + "\" (" + std::to_string(freeSpaceOf(folder) / 1024) + " kB free)";
@@ -85,8 +91,9 @@ void prepareOnce()
         if (const auto systemRoot = findSystemEngineRoot()) {
             const auto root = *folder / "firebird";
             try {
-                populateEngineRoot(root, *systemRoot);
+                const std::string configuration = populateEngineRoot(root, *systemRoot);
                 ::setenv("FIREBIRD", root.c_str(), 1);
+                ownProviders() = leavesProvidersAtDefault(configuration);
             } catch (const std::exception&) {
                 // A half-made root would break the engine: leave it unused.
             }
@@ -99,6 +106,11 @@ void prepareOnce()
 const std::string& engineEnvironmentNotice()
 {
     return notice();
+}
+
+const char* localFileProviders()
+{
+    return ownProviders() ? "Engine12, Loopback" : nullptr;
 }
 
 void checkEngineFolder()

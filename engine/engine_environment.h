@@ -21,6 +21,14 @@ const std::string& engineEnvironmentNotice();
 // attach must not be tried then.
 void checkEngineFolder();
 
+// The providers to name in the connection block of a database file of
+// this machine: the embedded engine, then the loopback to a local server,
+// leaving out the remote provider, which declines such a name but first
+// prepares a login (a big-number key, about 1 ms). Null when our root was
+// not set up or its configuration chooses providers itself: the engine's
+// own order applies then.
+const char* localFileProviders();
+
 // Once per process, after the first attach: gives the engine's files in
 // its lock folder their disk blocks, so pages mapped later never meet a
 // full disk.

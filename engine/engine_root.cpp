@@ -10,10 +10,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string_view>
 #include <thread>
@@ -100,7 +100,9 @@ private:
 std::string readWholeFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
 }
 
 void writeFileIfChanged(const fs::path& target, const std::string& text)
@@ -218,12 +220,53 @@ std::string engineConfiguration(const std::optional<fs::path>& systemConfigurati
     text += "ServerMode = ";
     text += engineServerMode;
     text += "\n";
-    if (systemConfiguration)
+    if (!systemConfiguration)
+        return text;
+    // The system's settings are copied rather than included: the engine
+    // reads an included name as a pattern, listing every folder on its path
+    // (/usr/lib/<arch> has over 1,600 entries), in the client and again in
+    // the engine at each start. A file that includes others, or names its
+    // own folder, keeps the include, which reads it where it lies.
+    std::error_code error;
+    const std::string system = fs::is_regular_file(*systemConfiguration, error)
+                                   ? readWholeFile(*systemConfiguration)
+                                   : std::string();
+    if (system.empty() || system.find("$(this)") != std::string::npos) {
         text += "include " + systemConfiguration->string() + "\n";
-    return text;
+        return text;
+    }
+    std::string settings = "# The settings of " + systemConfiguration->string() + ":\n";
+    std::istringstream lines(system);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos || line[start] == '#')
+            continue;
+        if (line.compare(start, 7, "include") == 0) {
+            text += "include " + systemConfiguration->string() + "\n";
+            return text;
+        }
+        settings += line + "\n";
+    }
+    return text + settings;
 }
 
-void populateEngineRoot(const fs::path& root, const fs::path& systemRoot)
+bool leavesProvidersAtDefault(const std::string& text)
+{
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos || line[start] == '#')
+            continue;
+        std::string word = line.substr(start, line.find_first_of(" \t=", start) - start);
+        for (char& c : word)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (word == "providers" || word == "include")
+            return false;
+    }
+    return true;
+}
+
+std::string populateEngineRoot(const fs::path& root, const fs::path& systemRoot)
 {
     const RootLock lock(root);
     makeFolder(root);
@@ -245,7 +288,9 @@ void populateEngineRoot(const fs::path& root, const fs::path& systemRoot)
             placeLink(root / name, entry.path());
         }
     }
-    writeFileIfChanged(root / "firebird.conf", engineConfiguration(systemConfiguration));
+    std::string text = engineConfiguration(systemConfiguration);
+    writeFileIfChanged(root / "firebird.conf", text);
+    return text;
 }
 
 }  // namespace sonorix

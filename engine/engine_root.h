@@ -2,9 +2,10 @@
 
 // The private configuration root of the embedded engine: the folder that the
 // FIREBIRD variable names for our processes only. It holds our firebird.conf,
-// which sets the server mode and then includes the system's own
-// configuration, so every other setting of the machine still applies; the
-// system's other files are reached through links.
+// which sets the server mode and then holds a copy of the system's own
+// settings (or includes the system's file, when that includes others), so
+// every other setting of the machine still applies; the system's other files
+// are reached through links.
 //
 // The client library reads its configuration from the root, and the
 // character-set module through "$(root)/intl". That module must be a real
@@ -28,15 +29,21 @@ inline constexpr const char* engineServerMode = "SuperClassic";
 // empty when it cannot be found.
 std::optional<std::filesystem::path> findSystemEngineRoot();
 
-// The text of our firebird.conf. The engine takes the first value it reads
-// for a setting, so ours comes before the included system configuration.
+// The text of our firebird.conf, from the system's configuration file as it
+// is now. The engine takes the first value it reads for a setting, so ours
+// comes before the system's settings.
 std::string engineConfiguration(const std::optional<std::filesystem::path>& systemConfiguration);
 
 // Creates or refreshes `root` from `systemRoot`. Safe when several processes
 // do it at once: they take turns (a lock file beside the root), and every
 // file appears by an atomic rename, so a running engine never meets a
-// half-written one. Throws
+// half-written one. Returns the text of the root's firebird.conf. Throws
 // std::filesystem::filesystem_error when the folder cannot be written.
-void populateEngineRoot(const std::filesystem::path& root, const std::filesystem::path& systemRoot);
+std::string populateEngineRoot(const std::filesystem::path& root, const std::filesystem::path& systemRoot);
+
+// True when the configuration `text` leaves the list of providers (the
+// ways to a database: remote, embedded engine, loopback) at the engine's
+// default: no "Providers" setting and no included file that may hold one.
+bool leavesProvidersAtDefault(const std::string& text);
 
 }  // namespace sonorix

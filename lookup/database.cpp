@@ -8,6 +8,7 @@
 #include "platform/database_name.h"
 
 #include <ibase.h>
+#include <sys/vfs.h>
 
 #include <algorithm>
 #include <atomic>
@@ -104,6 +105,15 @@ private:
     ISC_STATUS m_status[ISC_STATUS_LENGTH] = {};
 };
 
+// A file on an NFS mount the remote provider may take to the server of its
+// host ("host:/export/..."), so it keeps the engine's order of providers.
+bool isOnNfsMount(const std::string& path)
+{
+    constexpr long kNfsMagic = 0x6969;
+    struct statfs info {};
+    return ::statfs(path.c_str(), &info) != 0 || info.f_type == kNfsMagic;
+}
+
 void appendItem(std::string& block, char item, const std::string& value)
 {
     const auto length = std::min<std::size_t>(value.size(), 255);
@@ -196,6 +206,8 @@ struct Database::Impl {
             appendItem(dpb, isc_dpb_password, password);
         if (isServerDatabaseName(name))
             appendInteger(dpb, isc_dpb_connect_timeout, Database::connectTimeout());
+        else if (const char* providers = localFileProviders(); providers && !forCreate && !isOnNfsMount(name))
+            appendItem(dpb, isc_dpb_config, std::string("Providers = ") + providers);
         if (forcedWrites)
             appendInteger(dpb, isc_dpb_force_write, *forcedWrites ? 1 : 0);
         if (forCreate) {

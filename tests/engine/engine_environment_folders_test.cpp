@@ -16,6 +16,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -200,8 +201,7 @@ TEST_F(EngineRoot, PutsOurModeAheadOfTheSystemConfiguration)
     for (std::string line; std::getline(conf, line);)
         if (!line.empty() && line[0] != '#')
             settings.push_back(line);
-    const std::vector<std::string> expected = {"ServerMode = SuperClassic",
-                                               "include " + (system / "firebird.conf").string()};
+    const std::vector<std::string> expected = {"ServerMode = SuperClassic", "ServerMode = Super"};
     EXPECT_EQ(settings, expected);
     EXPECT_EQ(modeOf(root), 0700u);
 
@@ -215,10 +215,64 @@ TEST_F(EngineRoot, PutsOurModeAheadOfTheSystemConfiguration)
     }
 }
 
+// The system's settings are copied, comments left out; a file that
+// includes others or names its own folder is included where it lies.
+TEST(EngineConfiguration, CopiesTheSystemSettingsUnlessTheFileIncludesOrNamesItsFolder)
+{
+    TempFolder folder;
+    const fs::path system = folder.path() / "firebird.conf";
+    const std::string ours = engineConfiguration(std::nullopt);
+    const struct {
+        const char* text;
+        const char* after;  // what follows our own lines; "include" for the include line
+    } cases[] = {
+        {"# comment\n\n  #indented comment\nUdfAccess = None\n\tRemoteBindAddress = localhost # here\n",
+         "UdfAccess = None\n\tRemoteBindAddress = localhost # here\n"},
+        {"DefaultDbCachePages = 2K", "DefaultDbCachePages = 2K\n"},
+        {"UdfAccess = None\ninclude more.conf\n", "include"},
+        {"  include /etc/firebird/*.conf\n", "include"},
+        {"TempDirectories = $(this)/tmp\n", "include"},
+        {"# only comments\n", ""},
+        {"", "include"},
+    };
+    for (const auto& c : cases) {
+        testing::writeFile(system, c.text);
+        const std::string text = engineConfiguration(system);
+        ASSERT_EQ(text.substr(0, ours.size()), ours) << c.text;
+        std::string after = text.substr(ours.size());
+        if (std::string_view(c.after) == "include")
+            EXPECT_EQ(after, "include " + system.string() + "\n") << c.text;
+        else
+            EXPECT_EQ(after, "# The settings of " + system.string() + ":\n" + c.after) << c.text;
+    }
+}
+
+TEST(EngineConfiguration, TellsWhetherItLeavesTheProvidersAtTheirDefault)
+{
+    const struct {
+        const char* text;
+        bool atDefault;
+    } cases[] = {
+        {"ServerMode = SuperClassic\n#Providers = Remote, Engine12, Loopback\nUdfAccess = None\n", true},
+        {"", true},
+        {"ServerMode = SuperClassic\n  Providers = Remote, Loopback\n", false},
+        {"providers=Engine12\n", false},
+        {"ServerMode = SuperClassic\ninclude /etc/more.conf\n", false},  // may set them
+        {"ProvidersList = x\n", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(leavesProvidersAtDefault(c.text), c.atDefault) << c.text;
+}
+
 TEST_F(EngineRoot, FollowsAChangedSystemAndSurvivesRacingProcesses)
 {
     fs::create_directories(root.parent_path());
     populateEngineRoot(root, system);
+
+    // A changed system configuration is copied anew.
+    testing::writeFile(system / "firebird.conf", "ServerMode = Super\nUdfAccess = None\n");
+    populateEngineRoot(root, system);
+    EXPECT_NE(testing::readFile(root / "firebird.conf").find("\nUdfAccess = None\n"), std::string::npos);
 
     // An upgrade replaces the module with a new file; our copy follows.
     testing::writeFile(system / "intl" / "libfbintl.so.new", "module two, longer");

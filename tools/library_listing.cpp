@@ -1,5 +1,6 @@
 #include "tools/library_listing.h"
 
+#include "platform/file_stamp.h"
 #include "platform/replace_file.h"
 
 #include <dirent.h>
@@ -13,7 +14,6 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <sstream>
 #include <utility>
 
@@ -105,24 +105,8 @@ std::string readWhole(const fs::path& path)
     return text;
 }
 
-// The identity and times of a folder or file, as one line's fields.
-std::string stamp(const struct stat& info)
-{
-    return std::to_string(info.st_dev) + ' ' + std::to_string(info.st_ino) + ' '
-           + std::to_string(info.st_size) + ' ' + std::to_string(info.st_mtim.tv_sec) + '.'
-           + std::to_string(info.st_mtim.tv_nsec) + ' ' + std::to_string(info.st_ctim.tv_sec) + '.'
-           + std::to_string(info.st_ctim.tv_nsec);
-}
-
-// A time this close to now may be shared by a change still to come (the
-// system's file times are coarse), so a stamp that holds one is not kept.
-bool isRecent(const struct stat& info)
-{
-    const time_t now = ::time(nullptr);
-    return info.st_mtim.tv_sec >= now - 2 || info.st_ctim.tv_sec >= now - 2;
-}
-
 constexpr std::string_view kKeptFileHeading = "sonorix library names 1\n";
+constexpr std::chrono::seconds kSettle{2};
 
 }  // namespace
 
@@ -139,13 +123,13 @@ LibraryListing LibraryListing::read(std::string_view prefix, const std::vector<f
     std::string stamps = std::string(kKeptFileHeading) + "prefix " + listing.m_prefix + '\n';
     bool recent = false;
     for (const auto& [folder, info] : searched) {
-        stamps += "folder " + stamp(info) + ' ' + folder.string() + '\n';
-        recent = recent || isRecent(info);
+        stamps += "folder " + fileStamp(info) + ' ' + folder.string() + '\n';
+        recent = recent || isUnsettled(info, kSettle);
     }
     struct stat cacheInfo {};
     if (::stat(cache.c_str(), &cacheInfo) == 0) {
-        stamps += "cache " + stamp(cacheInfo) + ' ' + cache.string() + '\n';
-        recent = recent || isRecent(cacheInfo);
+        stamps += "cache " + fileStamp(cacheInfo) + ' ' + cache.string() + '\n';
+        recent = recent || isUnsettled(cacheInfo, kSettle);
     } else {
         stamps += "no cache " + cache.string() + '\n';
     }

@@ -18,6 +18,7 @@
 #include "data/dictionary_sources.h"
 #include "data/final_stress.h"
 #include "data/guess_plausibility.h"
+#include "data/report_held_out.h"
 #include "data/word_pronouncer.h"
 #include "lookup/rhyme_form.h"
 #include "lookup/text8.h"
@@ -38,154 +39,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace sonorix;
-
-struct Share {
-    std::size_t right = 0;
-    std::size_t total = 0;
-    void add(bool isRight)
-    {
-        ++total;
-        right += isRight ? 1 : 0;
-    }
-    std::string text() const
-    {
-        char buffer[96];
-        std::snprintf(buffer, sizeof buffer, "%.1f %% (%zu of %zu)", total ? 100.0 * right / total : 0.0,
-                      right, total);
-        return buffer;
-    }
-};
+using report::rhymingParts;
+using report::ruleKind;
+using report::Share;
 
 bool isAlphabetic(const std::string& word)
 {
     return !word.empty()
            && std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-}
-
-std::set<std::string> rhymingParts(const std::vector<std::string>& pronunciations, ReducedVowels reduced)
-{
-    std::set<std::string> parts;
-    for (const std::string& p : pronunciations)
-        parts.insert(rhymingPart(p, reduced));
-    return parts;
-}
-
-bool allAmong(const std::vector<std::string>& made, const std::set<std::string>& expected,
-              ReducedVowels reduced)
-{
-    return !made.empty() && std::all_of(made.begin(), made.end(), [&](const std::string& p) {
-        return expected.contains(rhymingPart(p, reduced));
-    });
-}
-
-// The symbols without their stress digits.
-std::string withoutStress(const std::string& phonemes)
-{
-    std::string text;
-    for (char c : phonemes)
-        if (c < '0' || c > '2')
-            text += c;
-    return text;
-}
-
-bool sameSoundsOtherStress(const std::string& made, const std::vector<std::string>& own)
-{
-    return std::any_of(own.begin(), own.end(), [&](const std::string& p) {
-        return withoutStress(storedRhymeForm(p)) == withoutStress(storedRhymeForm(made));
-    });
-}
-
-std::string ruleKind(const std::string& how)
-{
-    if (how.starts_with("-"))
-        return how.substr(0, how.find(' '));
-    if (how.starts_with("compound"))
-        return "compound";
-    if (how.starts_with("parts"))
-        return "hyphenated";
-    return how.substr(0, how.find(' '));  // "un-" ...
-}
-
-// Held out: the words of `population` that the dictionary has.
-void reportHeldOut(const KnownWords& known, const std::set<std::string>& population, const std::string& title)
-{
-    Share morphology, morphologyFirst, morphologyAny, rules, rulesWhereNoMorphology, lexiconThenRules;
-    Share rulesImplausible, implausibleRight;     // guesses the builder rejects; of them, the right ones
-    Share morphologyStressOnly, rulesStressOnly;  // of the wrong ones: the same sounds, other stress marks
-    std::map<std::string, Share> byRule;
-    std::vector<std::string> wrongSamples;
-    std::vector<std::string> words;
-    for (const auto& [word, pronunciations] : known.pronunciations)
-        if (population.empty() || population.contains(word))
-            words.push_back(word);
-    std::sort(words.begin(), words.end());
-    for (const std::string& word : words) {
-        // Both sides as the builder stores them.
-        const auto settled = [&](std::vector<std::string> pronunciations) {
-            for (std::string& p : pronunciations)
-                p = settleFinalStress(word, p, known);
-            return pronunciations;
-        };
-        const std::vector<std::string> own = settled(known.pronunciations.at(word));
-        const std::set<std::string> expected = rhymingParts(own, ReducedVowels::Merged);
-        Derivation derived = derivePronunciations(word, known, word);
-        derived.pronunciations = settled(std::move(derived.pronunciations));
-        const bool derivable = !derived.pronunciations.empty();
-        if (derivable) {
-            const bool right = allAmong(derived.pronunciations, expected, ReducedVowels::Merged);
-            morphology.add(right);
-            const bool firstRight = expected.contains(rhymingPart(derived.pronunciations.front()));
-            morphologyFirst.add(firstRight);
-            morphologyAny.add(
-                std::any_of(derived.pronunciations.begin(), derived.pronunciations.end(),
-                            [&](const std::string& p) { return expected.contains(rhymingPart(p)); }));
-            if (!firstRight)
-                morphologyStressOnly.add(sameSoundsOtherStress(derived.pronunciations.front(), own));
-            byRule[ruleKind(derived.how)].add(firstRight);
-            if (!firstRight && wrongSamples.size() < 4000)
-                wrongSamples.push_back(word + " (" + derived.how + "): " + derived.pronunciations.front()
-                                       + " / " + own.front());
-        }
-        if (word.find_first_not_of("abcdefghijklmnopqrstuvwxyz'-") != std::string::npos)
-            continue;
-        std::vector<std::string> guessed = guessPronunciations(word, GuessFrom::RulesOnly);
-        for (std::string& p : guessed)
-            p = withSyllabicR(p);
-        guessed = settled(std::move(guessed));
-        const bool guessedRight = allAmong(guessed, expected, ReducedVowels::Merged);
-        rules.add(guessedRight);
-        const bool implausible = std::any_of(
-            guessed.begin(), guessed.end(), [&](const std::string& p) { return !isPlausibleGuess(word, p); });
-        rulesImplausible.add(implausible);
-        if (implausible)
-            implausibleRight.add(guessedRight);
-        if (!guessedRight && !guessed.empty())
-            rulesStressOnly.add(sameSoundsOtherStress(guessed.front(), own));
-        if (!derivable)
-            rulesWhereNoMorphology.add(guessedRight);
-        lexiconThenRules.add(allAmong(settled(guessPronunciations(word)), expected, ReducedVowels::Merged));
-    }
-    std::cout << "Held out (" << title << "), the rhyming part right:\n"
-              << "  word formation, every pronunciation made: " << morphology.text() << '\n'
-              << "  word formation, the first pronunciation made: " << morphologyFirst.text() << '\n'
-              << "    of the wrong ones, the dictionary's sounds with other stress marks: "
-              << morphologyStressOnly.text() << '\n'
-              << "  word formation, one of the pronunciations made: " << morphologyAny.text() << '\n';
-    std::cout << "    by rule, the first pronunciation made:\n";
-    for (const auto& [rule, share] : byRule)
-        std::cout << "    " << rule << ": " << share.text() << '\n';
-    std::cout << "  letter-to-sound rules alone: " << rules.text() << '\n'
-              << "    of the wrong ones, the dictionary's sounds with other stress marks: "
-              << rulesStressOnly.text() << '\n'
-              << "  letter-to-sound rules alone, guesses the builder rejects as implausible: "
-              << rulesImplausible.text() << "; of them right: " << implausibleRight.text() << '\n'
-              << "  letter-to-sound rules alone, words word formation cannot make: "
-              << rulesWhereNoMorphology.text() << '\n'
-              << "  letter-to-sound, engine lexicon first (not held out: the lexicon holds many of them): "
-              << lexiconThenRules.text() << '\n';
-    if (std::getenv("SONORIX_REPORT_WRONG"))
-        for (const std::string& sample : wrongSamples)
-            std::cout << "    wrong: " << sample << '\n';
 }
 
 // Pairs of dictionary words that differ by a prefix and so should rhyme.
@@ -337,7 +198,8 @@ int main(int argc, char** argv)
         for (const auto& [size, list] : scowlWordsBySize(argv[2], true))
             if (size <= 70)
                 commonWords.insert(list.begin(), list.end());
-        reportHeldOut(known, commonWords, "the alphabetic words of SCOWL's lists of words up to size 70");
+        report::reportHeldOut(known, commonWords,
+                              "the alphabetic words of SCOWL's lists of words up to size 70");
         if (argc == 4) {
             // Inflected and derived forms, like most of the words the builder
             // makes: the SCOWL words above that are no WordNet lemma (cats,
@@ -346,10 +208,10 @@ int main(int argc, char** argv)
             std::set<std::string> forms;
             std::set_difference(commonWords.begin(), commonWords.end(), lemmas.begin(), lemmas.end(),
                                 std::inserter(forms, forms.end()));
-            reportHeldOut(known, forms,
-                          "those of them that are no WordNet lemma: inflected and derived forms");
+            report::reportHeldOut(known, forms,
+                                  "those of them that are no WordNet lemma: inflected and derived forms");
         }
-        reportHeldOut(known, {}, "every word of the dictionary");
+        report::reportHeldOut(known, {}, "every word of the dictionary");
         reportReducedVowels(known);
         reportMadeWords(sources, known);
         reportCoverage(sources, argv[2]);

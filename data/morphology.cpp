@@ -1,7 +1,9 @@
 #include "data/morphology.h"
 
+#include "data/compound_stress.h"
 #include "data/spelling_variants.h"
 #include "data/word_endings.h"
+#include "data/word_families.h"
 #include "lookup/rhyme_form.h"
 
 #include <algorithm>
@@ -24,15 +26,6 @@ constexpr std::array kPrefixes = {
     Prefix{"under", "AH2 N D ER0"}, Prefix{"over", "OW2 V ER0"}, Prefix{"out", "AW2 T"},
     Prefix{"mis", "M IH0 S"},       Prefix{"un", "AH0 N"},       Prefix{"re", "R IY0"},
 };
-
-// The second part of a compound keeps its stresses as secondary ones.
-Symbols asSecondPart(Symbols symbols)
-{
-    for (std::string& symbol : symbols)
-        if (symbol.back() == '1')
-            symbol.back() = '2';
-    return symbols;
-}
 
 // The position of the first primary stress among the vowels.
 std::size_t primaryStressVowel(std::string_view pronunciation)
@@ -61,11 +54,37 @@ void preferVerbSounding(std::vector<std::string>& pronunciations, std::string_vi
                          [](const std::string& a, const std::string& b) {
                              return primaryStressVowel(a) > primaryStressVowel(b);
                          });
+    // A verb voices the S its noun has: use Y UW1 S and Y UW1 Z, "used"
+    // Y UW1 Z D; house, housing; abuse, abusing.
+    if (ending == Ending::Ed || ending == Ending::Ing) {
+        const std::vector<std::string> all = pronunciations;
+        std::stable_partition(pronunciations.begin(), pronunciations.end(), [&](const std::string& p) {
+            return p.ends_with(" Z")
+                   && std::find(all.begin(), all.end(), p.substr(0, p.size() - 1) + "S") != all.end();
+        });
+    }
     if (stem.ends_with("ate") && (ending == Ending::Ed || ending == Ending::Ing || ending == Ending::S))
         std::stable_partition(pronunciations.begin(), pronunciations.end(), [](const std::string& p) {
             return p.ends_with("EY2 T") || p.ends_with("EY1 T");
         });
+    // -ly and -ness make the adjective's forms: "approximately" AH0 T.
+    if (stem.ends_with("ate") && (ending == Ending::Ly || ending == Ending::Ness))
+        std::stable_partition(pronunciations.begin(), pronunciations.end(), [](const std::string& p) {
+            return p.ends_with("AH0 T") || p.ends_with("IH0 T");
+        });
 }
+
+int frequencyClassOf(const std::string& word, const KnownWords& known)
+{
+    const auto it = known.frequencyClasses.find(word);
+    return it == known.frequencyClasses.end() ? 10 : it->second;
+}
+
+// The frequency class of SCOWL size 70.
+constexpr int kCommonListClass = 8;
+
+// How many frequency classes a known stem may be rarer than its word.
+constexpr int kRarerStem = 2;
 
 class Deriver {
 public:
@@ -84,10 +103,16 @@ public:
 
     // A stem (depth 0) is made by an ending or a prefix only: splitting it
     // into words as well finds too many false compounds.
+    // An ending or a prefix on a known word comes before one on a made
+    // word: "unchanged" is un- before "changed", not "unchang" with -ed.
     std::vector<std::string> derive(const std::string& word, int depth, std::string* how) const
     {
-        std::vector<std::string> result = byEnding(word, depth, how);
+        std::vector<std::string> result = byEnding(word, 0, how);
         if (result.empty())
+            result = byPrefix(word, 0, how);
+        if (result.empty() && depth > 0)
+            result = byEnding(word, depth, how);
+        if (result.empty() && depth > 0)
             result = byPrefix(word, depth, how);
         if (result.empty() && depth > 0)
             result = byHyphenatedParts(word, depth, how);
@@ -105,11 +130,7 @@ private:
         return it == m_known.pronunciations.end() ? nullptr : &it->second;
     }
 
-    int frequencyClass(const std::string& word) const
-    {
-        const auto it = m_known.frequencyClasses.find(word);
-        return it == m_known.frequencyClasses.end() ? 10 : it->second;
-    }
+    int frequencyClass(const std::string& word) const { return frequencyClassOf(word, m_known); }
 
     static void addUnique(std::vector<std::string>& list, std::string pronunciation)
     {
@@ -127,12 +148,22 @@ private:
                 continue;
             const std::string_view base = std::string_view(word).substr(0,
                                                                         word.size() - suffix.spelling.size());
+            // A superlative has its comparative among the words of the lists
+            // up to SCOWL size 70: "finest", "finer"; "honest" and "modest"
+            // are none (the rare "honer" and "moder" are other words).
+            if (suffix.ending == Ending::Est && frequencyClass(std::string(base) + "er") > kCommonListClass)
+                continue;
             std::string bestStem;
             std::vector<std::string> bestPronunciations;
             int bestClass = 12;
+            const int wordClass = frequencyClass(word);
             // The spelling rule comes before frequency: "faring" is from
             // "fare", since "far" would have doubled its r.
-            if (startsWithVowel(suffix.ending) && endsConsonantVowelConsonant(base)) {
+            // So does the verb in -the: "bathed" is from "bathe", "clothing"
+            // from "clothe".
+            if (startsWithVowel(suffix.ending)
+                && (endsConsonantVowelConsonant(base)
+                    || (suffix.ending != Ending::Er && base.ends_with("th")))) {
                 const std::string withE = std::string(base) + "e";
                 if (const std::vector<std::string>* known = find(withE)) {
                     bestStem = withE;
@@ -140,10 +171,27 @@ private:
                     bestClass = 0;
                 }
             }
+            // A base that is a word ending in ss, ll, ff or zz, as English
+            // words do, is the stem ("caressed" is caress-ed, not cares
+            // doubled), and an ending goes on no plural or third person
+            // ("cleansed" is not cleans-ed).
+            const bool baseIsDoubledWord = base.size() >= 3 && base.back() == base[base.size() - 2]
+                                           && std::string_view("slfz").find(base.back())
+                                                  != std::string_view::npos
+                                           && find(std::string(base));
+            const auto isInflected = [&](const std::string& stem) {
+                return suffix.ending != Ending::S && suffix.ending != Ending::Ves && stem.ends_with('s')
+                       && !stem.ends_with("ss") && find(stem.substr(0, stem.size() - 1));
+            };
             for (const std::string& stem : stemSpellings(base, suffix)) {
+                // A word of two letters takes no ending here: be-er, di-s.
+                if (stem.size() < 3 || (baseIsDoubledWord && stem.size() < base.size()) || isInflected(stem))
+                    continue;
                 const std::vector<std::string>* known = find(stem);
                 const int stemClass = known ? frequencyClass(stem) : 11;
-                if (stemClass >= bestClass)
+                // A word much commoner than a stem is not made from it:
+                // "danger" is no dang-er, "ever" no eve-r.
+                if (stemClass >= bestClass || (known && stemClass > wordClass + kRarerStem))
                     continue;
                 std::vector<std::string> pronunciations = known ? *known : pronounce(stem, depth - 1);
                 if (pronunciations.empty())
@@ -154,6 +202,9 @@ private:
             }
             if (bestPronunciations.empty())
                 continue;
+            if (m_known.families)
+                bestPronunciations = m_known.families->orderedByFamily(
+                    m_known, bestStem, std::move(bestPronunciations), m_ignored);
             preferVerbSounding(bestPronunciations, bestStem, suffix.ending);
             std::vector<std::string> result;
             for (const std::string& pronunciation : bestPronunciations)
@@ -214,22 +265,8 @@ private:
 
     // Two words written together: the first one known, the second known or
     // made from a known one by an ending. Of several splits, the one whose
-    // rarer part is the more common wins.
-    bool isCompoundPart(const std::string& part) const
-    {
-        // Three letters make a part only for very common words (bed, day),
-        // longer ones for common words; suffixes are no parts.
-        static const std::unordered_set<std::string> kSuffixLike = {
-            "ion",   "ions", "ism",  "ist",  "ise",  "ize",  "ine",   "ous",   "ity",   "ian",  "ant",
-            "ent",   "ate",  "ure",  "ery",  "ory",  "ary",  "ling",  "ette",  "ess",   "less", "ness",
-            "ment",  "able", "ible", "ally", "ings", "ley",  "lie",   "son",   "sen",   "ton",  "man",
-            "men",   "er",   "ers",  "ling", "land", "burg", "berg",  "stein", "ville", "wood", "worth",
-            "field", "ford", "well", "age",  "ages", "ward", "wards", "some",  "her",   "his",  "him",
-            "our",   "one",  "ill",  "ken",  "very", "the",  "and",   "any",   "ants",  "ate",  "est"};
-        const int maxClass = part.size() <= 3 ? 3 : 5;
-        return part.size() >= 3 && frequencyClass(part) <= maxClass && !kSuffixLike.contains(part);
-    }
-
+    // rarer part is the more common wins; the second word sounds as such
+    // words do at the end of the dictionary's words (compound_stress.h).
     std::vector<std::string> byCompound(const std::string& word, int depth, std::string* how) const
     {
         constexpr std::size_t kShortestPart = 3;
@@ -242,7 +279,7 @@ private:
                 continue;
             const std::string first = word.substr(0, split);
             const std::string second = word.substr(split);
-            if (!find(first) || !isCompoundPart(first) || !isCompoundPart(second))
+            if (!find(first) || !isCompoundPart(first, m_known) || !isCompoundPart(second, m_known))
                 continue;
             std::vector<std::string> seconds;
             if (const std::vector<std::string>* known = find(second))
@@ -261,12 +298,20 @@ private:
         if (!best)
             return {};
         const std::string first = word.substr(0, *best);
+        const SecondPartStress stress = m_known.compoundStress
+                                            ? m_known.compoundStress->choose(word.substr(*best), m_ignored)
+                                            : SecondPartStress::Kept;
+        if (stress == SecondPartStress::NoCompound)
+            return {};
         std::vector<std::string> result;
         for (const std::string& head : *find(first))
             for (const std::string& tail : bestSecond)
-                addUnique(result, head + " " + joinedSymbols(asSecondPart(phonemeSymbols(tail))));
+                addUnique(result, head + " " + asSecondPart(tail, stress));
         if (how)
-            *how = "compound of " + first + " and " + word.substr(*best);
+            *how = "compound of " + first + " and " + word.substr(*best)
+                   + (stress == SecondPartStress::Unstressed ? ", unstressed"
+                      : stress == SecondPartStress::Reduced  ? ", reduced"
+                                                             : "");
         return result;
     }
 
@@ -275,6 +320,19 @@ private:
 };
 
 }  // namespace
+
+bool isCompoundPart(const std::string& part, const KnownWords& known)
+{
+    static const std::unordered_set<std::string> kSuffixLike = {
+        "ion",   "ions", "ism",  "ist",  "ise",  "ize",  "ine",   "ous",   "ity",   "ian",  "ant",
+        "ent",   "ate",  "ure",  "ery",  "ory",  "ary",  "ling",  "ette",  "ess",   "less", "ness",
+        "ment",  "able", "ible", "ally", "ings", "ley",  "lie",   "son",   "sen",   "ton",  "man",
+        "men",   "er",   "ers",  "ling", "land", "burg", "berg",  "stein", "ville", "wood", "worth",
+        "field", "ford", "well", "age",  "ages", "ward", "wards", "some",  "her",   "his",  "him",
+        "our",   "one",  "ill",  "ken",  "very", "the",  "and",   "any",   "ants",  "ate",  "est"};
+    const int maxClass = part.size() <= 3 ? 3 : 5;
+    return part.size() >= 3 && frequencyClassOf(part, known) <= maxClass && !kSuffixLike.contains(part);
+}
 
 Derivation derivePronunciations(std::string_view word, const KnownWords& known, std::string_view ignored)
 {

@@ -18,6 +18,7 @@
 // A stem may itself be made by one further step (unfriendlier: un- and
 // friendly -er). Pronunciations are ARPAbet, first sound first.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,18 +26,32 @@
 
 namespace sonorix {
 
+class CompoundStressTable;
+class WordFamilies;
+
 struct KnownWords {
     // Lower-cased word -> its pronunciations, in dictionary order.
     std::unordered_map<std::string, std::vector<std::string>> pronunciations;
     // Lower-cased word -> frequency class 1..10 (missing: 10); used to prefer
     // the split of a compound into the more common words.
     std::unordered_map<std::string, int> frequencyClasses;
+    // How the second words of compounds sound (compound_stress.h); without
+    // it, a second word keeps its stress.
+    std::shared_ptr<const CompoundStressTable> compoundStress;
+    // Which of a stem's pronunciations its derived words use
+    // (word_families.h); without it, the dictionary's order.
+    std::shared_ptr<const WordFamilies> families;
 };
 
 struct Derivation {
     std::vector<std::string> pronunciations;  // empty: no rule applies
     std::string how;                          // e.g. "-ing from bake"
 };
+
+// Whether `part` may be a word of a compound: three letters only for very
+// common words (bed, day), longer ones for common words; no suffix-like
+// part ("-age", "-ion").
+bool isCompoundPart(const std::string& part, const KnownWords& known);
 
 // Derives `word` (lower-case) from `known`, treating `ignored` as unknown
 // (so a listed word can be derived as if it were missing).

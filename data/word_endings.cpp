@@ -26,6 +26,13 @@ bool isVowelLetter(char c)
     return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
 }
 
+// A spelling that takes -es for its plural: boxes, buzzes, wishes, churches.
+bool endsHissing(std::string_view base)
+{
+    return base.ends_with('s') || base.ends_with('x') || base.ends_with('z') || base.ends_with("sh")
+           || base.ends_with("ch");
+}
+
 constexpr std::array kSuffixes = {
     Suffix{"'s", Ending::S},      Suffix{"ves", Ending::Ves},   Suffix{"s", Ending::S},
     Suffix{"es", Ending::S},      Suffix{"ed", Ending::Ed},     Suffix{"ing", Ending::Ing},
@@ -98,14 +105,20 @@ std::vector<std::string> stemSpellings(std::string_view base, const Suffix& suff
     case Ending::S:
         if (suffix.spelling == "es" && endsInI)
             stems.push_back(b.substr(0, n - 1) + "y");  // cities
-        else if (b.back() != '\'' && (suffix.spelling != "s" || b.back() != 's'))
+        else if (suffix.spelling == "es") {
+            if (endsHissing(b) || b.back() == 'o')
+                stems.push_back(b);  // boxes, heroes; "dinges" is dinge-s
+        } else if (b.back() != '\'' && (suffix.spelling != "s" || b.back() != 's'))
             stems.push_back(b);  // not "-s" after s: dismiss, actress
+        // "-ies": "allies" is ally-s as well as allie-s, "ties" tie-s; the
+        // more common stem wins.
+        if (suffix.spelling == "s" && n >= 3 && b.ends_with("ie"))
+            stems.push_back(b.substr(0, n - 2) + "y");
         // "-es" after a hissing end: "passes" is pass-es as well as passe-s;
         // the more common stem wins.
         if (suffix.spelling == "s" && n >= 4 && b.back() == 'e') {
             const std::string_view before = std::string_view(b).substr(0, n - 1);
-            if (before.ends_with('s') || before.ends_with('x') || before.ends_with('z')
-                || before.ends_with("sh") || before.ends_with("ch"))
+            if (endsHissing(before))
                 stems.emplace_back(before);
         }
         return stems;
@@ -126,7 +139,10 @@ std::vector<std::string> stemSpellings(std::string_view base, const Suffix& suff
             stems.push_back(b);
         } else {
             stems.push_back(b);
-            stems.push_back(b + "e");  // baking, baked
+            // baking, baked; after o and e, -ing keeps the e (hoeing,
+            // seeing), so "doing" is not from "doe"
+            if (suffix.ending != Ending::Ing || (b.back() != 'o' && b.back() != 'e'))
+                stems.push_back(b + "e");
         }
         if (n >= 3 && b[n - 1] == b[n - 2] && !isVowelLetter(b[n - 1]))
             stems.push_back(b.substr(0, n - 1));  // stopping

@@ -1,6 +1,8 @@
 #include "data/word_pronouncer.h"
 
+#include "data/compound_stress.h"
 #include "data/guess_plausibility.h"
+#include "data/word_families.h"
 #include "lookup/text8.h"
 
 #include <algorithm>
@@ -13,6 +15,9 @@ KnownWords knownWordsOf(const DictionarySources& sources)
     for (const Pronunciation& p : sources.pronunciations)
         known.pronunciations[lowerAscii(p.word)].push_back(p.phonemes);
     known.frequencyClasses = sources.frequencyClasses;
+    known.families = std::make_shared<WordFamilies>(known);
+    known.compoundStress = CompoundStressTable::learn(
+        known, [&known](const std::string& part) { return isCompoundPart(part, known); });
     return known;
 }
 

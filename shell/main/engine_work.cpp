@@ -54,7 +54,10 @@ EngineWork::~EngineWork()
 
 bool EngineWork::run(std::function<void(const OnUserInterfaceThread&)> job, const EngineWaitNotice& notice)
 {
-    if (!settle(std::chrono::milliseconds(0)))
+    // The engine's objects are used by one thread at a time: by work given
+    // up until it ends, and by one run at a time (a run's events may ask
+    // for another).
+    if (m_current || !settle(std::chrono::milliseconds(0)))
         throw Error("The dictionary is still busy with an earlier request that took too long; try again "
                     "in a moment");
     auto shared = std::make_shared<Shared>();

@@ -44,7 +44,8 @@ public:
     // False when the work was given up first (giveUp(), or the event loops
     // were told to end): the job then runs on alone and must own or share
     // everything it uses. Throws Error while work given up earlier still
-    // runs: the engine's objects are not to be used by two threads.
+    // runs, or another run waits: the engine's objects are not to be used
+    // by two threads.
     bool run(std::function<void(const OnUserInterfaceThread&)> job, const EngineWaitNotice& notice = {});
     // Ends the wait of a run() in progress, which then returns false.
     void giveUp();

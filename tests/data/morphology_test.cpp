@@ -1,9 +1,11 @@
 // Word formation on a small dictionary.
 
+#include "data/compound_stress.h"
 #include "data/final_stress.h"
 #include "data/guess_plausibility.h"
 #include "data/morphology.h"
 #include "data/spelling_variants.h"
+#include "data/word_families.h"
 
 #include <gtest/gtest.h>
 
@@ -62,11 +64,40 @@ KnownWords smallDictionary()
         {"suppose", {"S AH0 P OW1 Z"}},
         {"theater", {"TH IY1 AH0 T ER0"}},
         {"travel", {"T R AE1 V AH0 L"}},
+        {"ally", {"AE1 L AY0"}},
+        {"allie", {"AE1 L IY0"}},
+        {"bath", {"B AE1 TH"}},
+        {"bathe", {"B EY1 DH"}},
+        {"house", {"HH AW1 S", "HH AW1 Z"}},
+        {"chang", {"CH AE1 NG"}},
+        {"changed", {"CH EY1 N JH D"}},
+        {"be", {"B IY1"}},
+        {"doe", {"D OW1"}},
+        {"caress", {"K ER0 EH1 S"}},
+        {"care", {"K EH1 R"}},
+        {"cares", {"K EH1 R Z"}},
+        {"cleanse", {"K L EH1 N Z"}},
+        {"clean", {"K L IY1 N"}},
+        {"cleans", {"K L IY1 N Z"}},
+        {"dang", {"D AE1 NG"}},
+        {"ding", {"D IH1 NG"}},
+        {"hone", {"HH OW1 N"}},
+        {"fine", {"F AY1 N"}},
+        {"approximate", {"AH0 P R AA1 K S AH0 M EY2 T", "AH0 P R AA1 K S AH0 M AH0 T"}},
+        {"lead", {"L EH1 D", "L IY1 D"}},
+        {"leader", {"L IY1 D ER0"}},
+        {"leadership", {"L IY1 D ER0 SH IH2 P"}},
     };
     for (const auto& [word, pronunciations] : known.pronunciations)
         known.frequencyClasses[word] = 1;
     known.frequencyClasses["rip"] = 3;
     known.frequencyClasses["passe"] = 9;
+    known.frequencyClasses["allie"] = 9;
+    known.frequencyClasses["dang"] = 7;
+    known.frequencyClasses["danger"] = 1;  // listed, no pronunciation
+    known.frequencyClasses["finer"] = 2;   // comparatives: a superlative needs one
+    known.frequencyClasses["younger"] = 1;
+    known.families = std::make_shared<WordFamilies>(known);
     return known;
 }
 
@@ -91,6 +122,20 @@ TEST(Morphology, EndingsSoundAfterTheStemAndUndoTheSpelling)
         {"riper", {"R AY1 P ER0"}},   // "rip" would double its p
         {"faring", {"F EH1 R IH0 NG"}},
         {"used", {"Y UW1 Z D"}},
+        {"housed", {"HH AW1 Z D", "HH AW1 S T"}},  // a verb voices its noun's S
+        {"bathed", {"B EY1 DH D"}},                // from "bathe", not "bath"
+        {"allies", {"AE1 L AY0 Z"}},               // the commoner stem: ally, not allie
+        {"unchanged", {"AH0 N CH EY1 N JH D"}},    // un- before a known word, not "unchang" -ed
+        {"beer", {}},                              // no ending on a word of two letters
+        {"doing", {}},                             // -ing keeps the e of "doe"
+        {"caressed", {"K ER0 EH1 S T"}},           // caress-ed, not cares doubled
+        {"cleansed", {"K L EH1 N Z D"}},           // no ending on a plural
+        {"danger", {}},                            // much commoner than "dang"
+        {"dinges", {}},                            // -es after a hissing end only
+        {"honest", {}},                            // no comparative "honer"
+        {"finest", {"F AY1 N AH0 S T"}},
+        {"approximately", {"AH0 P R AA1 K S AH0 M AH0 T L IY0", "AH0 P R AA1 K S AH0 M EY2 T L IY0"}},
+        {"leads", {"L IY1 D Z", "L EH1 D Z"}},  // as leader, leadership
         {"tangling", {"T AE1 NG G L IH0 NG"}},  // -le loses its vowel
         {"simply", {"S IH1 M P L IY0"}},
         {"fatally", {"F EY1 T AH0 L IY0"}},  // one L
@@ -131,6 +176,60 @@ TEST(Morphology, AnIgnoredWordIsNotUsed)
     EXPECT_TRUE(derivePronunciations("cats", known, "cat").pronunciations.empty());
     const Derivation derived = derivePronunciations("baking", known);
     EXPECT_EQ(derived.how, "-ing from bake");
+}
+
+// The second word of a made compound sounds as it does at the end of the
+// dictionary's compounds: stressed, unstressed, reduced, or taken for no
+// compound when they sound like none of these.
+TEST(CompoundStress, AMadeCompoundFollowsTheDictionarysCompounds)
+{
+    KnownWords known;
+    known.pronunciations = {
+        {"book", {"B UH1 K"}},
+        {"let", {"L EH1 T"}},
+        {"booklet", {"B UH1 K L IH0 T"}},
+        {"cut", {"K AH1 T"}},
+        {"cutlet", {"K AH1 T L AH0 T"}},
+        {"brace", {"B R EY1 S"}},
+        {"air", {"EH1 R"}},
+        {"boat", {"B OW1 T"}},
+        {"airboat", {"EH1 R B OW0 T"}},
+        {"gun", {"G AH1 N"}},
+        {"gunboat", {"G AH1 N B OW0 T"}},
+        {"sail", {"S EY1 L"}},
+        {"bed", {"B EH1 D"}},
+        {"time", {"T AY1 M"}},
+        {"bedtime", {"B EH1 D T AY2 M"}},
+        {"day", {"D EY1"}},
+        {"daytime", {"D EY1 T AY2 M"}},
+        {"life", {"L AY1 F"}},
+        {"ado", {"AH0 D UW1"}},
+        {"ration", {"R AE1 SH AH0 N"}},
+        {"adoration", {"AE2 D ER0 EY1 SH AH0 N"}},
+        {"gene", {"JH IY1 N"}},
+        {"generation", {"JH EH2 N ER0 EY1 SH AH0 N"}},
+        {"lace", {"L EY1 S"}},
+    };
+    for (const auto& [word, pronunciations] : known.pronunciations)
+        known.frequencyClasses[word] = 1;
+    known.compoundStress = CompoundStressTable::learn(
+        known, [&known](const std::string& part) { return isCompoundPart(part, known); });
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"bracelet", {"B R EY1 S L AH0 T"}},  // reduced, as booklet, cutlet
+        {"sailboat", {"S EY1 L B OW0 T"}},    // unstressed, as airboat, gunboat
+        {"lifetime", {"L AY1 F T AY2 M"}},    // stressed, as bedtime, daytime
+        {"laceration", {}},                   // adoration is no ado-ration
+    };
+    for (const auto& [word, expected] : cases)
+        EXPECT_EQ(derivePronunciations(word, known).pronunciations, expected) << word;
+    // A word measured as if missing does not count: one compound left is
+    // too few to tell, and the second word keeps its stress.
+    EXPECT_EQ(known.compoundStress->choose("let"), SecondPartStress::Reduced);
+    EXPECT_EQ(known.compoundStress->choose("let", "booklet"), SecondPartStress::Kept);
+    EXPECT_EQ(derivePronunciations("cutlet", known, "cutlet").pronunciations,
+              (std::vector<std::string>{"K AH1 T L EH2 T"}));
+    EXPECT_EQ(asSecondPart("K AA1 N T EH2 K S T", SecondPartStress::Reduced), "K AH0 N T EH0 K S T");
+    EXPECT_EQ(asSecondPart("B ER1 N", SecondPartStress::Reduced), "B ER0 N");
 }
 
 TEST(FinalStress, AWeakFinalSecondaryRhymesOnlyInACompound)

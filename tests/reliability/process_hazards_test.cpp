@@ -314,11 +314,17 @@ TEST(ProcessHazards, AWindowWhoseOpenWaitsGivesItUpWithinTheBound)
         std::this_thread::sleep_for(1ms);
     freezer.freeze();
 
-    const ChildResult starting = program.run("starting", {"show"}, nullptr, 30s);
-    figure("window whose open waits behind a frozen companion: exit " + std::to_string(starting.exitCode)
-           + " after " + std::to_string(starting.seconds) + " s");
+    const auto started = std::chrono::steady_clock::now();
+    ChildProcess giving(window(program, {"show"}, "starting"));
+    ASSERT_TRUE(giving.waitForLine("event: message: ", 20s)) << giving.peek().text();
+    const double messageSeconds = secondsSince(started);
+    const ChildResult starting = giving.wait(20s);
+    const double endSeconds = secondsSince(started);
+    figure("window whose open waits behind a frozen companion: message after "
+           + std::to_string(messageSeconds) + " s, exit " + std::to_string(starting.exitCode) + " after "
+           + std::to_string(endSeconds) + " s");
     EXPECT_EQ(starting.exitCode, 0) << starting.text();
-    EXPECT_LT(starting.seconds, 10) << starting.text();
+    EXPECT_LT(endSeconds, 10) << starting.text();
     EXPECT_EQ(starting.first("event: message: "), "Error: Unable to open file " + dictionary);
     EXPECT_EQ(starting.first("database: "), dictionary + " open=0 closeOnActivate=1");
     EXPECT_EQ(starting.first("visible: "), "0");

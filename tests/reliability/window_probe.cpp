@@ -9,13 +9,9 @@
 //   page: <ResultPagePath>
 //   status: <panel 0>|<panel 1>
 //   shown: <first line of the text the view shows>
-//   waiting: <panel 1>   (a search that has not ended says what it waits for)
 //
-// Usage: window_probe --folder DIR --settings FILE|user [--data DIR] [--open FILE]
-//                     [--close-on FILE] ACTION...
+// Usage: window_probe --folder DIR --settings FILE|user [--data DIR] [--open FILE] ACTION...
 // (--open: the file picked when the open dialog is shown; else it is cancelled)
-// (--close-on: the window is closed, as by File > Exit, once FILE exists,
-// whatever it is doing; the actions then end)
 // ("user": the user's own settings file; the login file is the user's too)
 //   search WORD     the Search command on WORD, then waits for the view
 //   save FILE       File > Save As, the dialog answered with FILE
@@ -49,7 +45,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QThread>
-#include <QTimer>
 #include <QWebEngineView>
 
 #include <cstdio>
@@ -116,22 +111,9 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 
 class Probe {
 public:
-    Probe(MainWindowEnvironment environment, std::shared_ptr<PrintingDialogs> dialogs, QString closeOn)
+    Probe(MainWindowEnvironment environment, std::shared_ptr<PrintingDialogs> dialogs)
         : m_dialogs(std::move(dialogs)), m_window(std::make_unique<TfrmMain>(std::move(environment)))
     {
-        // Runs whenever the window processes events, a search that waits
-        // in the engine included.
-        QObject::connect(&m_watch, &QTimer::timeout, [this, closeOn] {
-            const QString notice = m_window->sbStatus->panelText(1);
-            if (m_window->isSearching() && notice.startsWith(QStringLiteral("Waiting")) && notice != m_notice)
-                say("waiting: " + oneLine(notice));
-            m_notice = notice;
-            if (!closeOn.isEmpty() && !m_closed && QFile::exists(closeOn)) {
-                m_closed = true;
-                m_window->close();
-            }
-        });
-        m_watch.start(20);
         if (auto* web = dynamic_cast<WebResultView*>(m_window->Browser))
             QObject::connect(web->view(), &QWebEngineView::loadFinished,
                              [this](bool ok) { m_loads += ok ? 1 : 0; });
@@ -182,7 +164,6 @@ public:
     }
 
     TfrmMain& window() { return *m_window; }
-    bool closed() const { return m_closed; }
     void destroyWindow() { m_window.reset(); }
 
 private:
@@ -204,9 +185,6 @@ private:
     std::shared_ptr<PrintingDialogs> m_dialogs;
     std::unique_ptr<TfrmMain> m_window;
     int m_loads = 0;
-    QTimer m_watch;
-    QString m_notice;
-    bool m_closed = false;
 };
 
 }  // namespace
@@ -223,7 +201,6 @@ int main(int argc, char* argv[])
     MainWindowEnvironment environment;
     QString settingsFile;
     std::string openAnswer;
-    QString closeOn;
     std::size_t i = 0;
     for (; i + 1 < args.size() && args[i].starts_with("--"); i += 2) {
         if (args[i] == "--folder")
@@ -234,8 +211,6 @@ int main(int argc, char* argv[])
             environment.dataFolder = args[i + 1];
         else if (args[i] == "--open")
             openAnswer = args[i + 1];
-        else if (args[i] == "--close-on")
-            closeOn = QString::fromStdString(args[i + 1]);
     }
     if (environment.programFolder.empty() || settingsFile.isEmpty()) {
         std::cerr << "usage: window_probe --folder DIR --settings FILE [--data DIR] ACTION...\n";
@@ -261,9 +236,9 @@ int main(int argc, char* argv[])
     dialogs->openAnswer = openAnswer;
     environment.dialogs = dialogs;
 
-    Probe probe(std::move(environment), dialogs, closeOn);
+    Probe probe(std::move(environment), dialogs);
     closeOnTerminationSignals(probe.window());
-    for (; i < args.size() && terminationSignal() == 0 && !probe.closed(); ++i) {
+    for (; i < args.size() && terminationSignal() == 0; ++i) {
         const std::string& action = args[i];
         const auto next = [&]() -> std::string { return i + 1 < args.size() ? args[++i] : std::string(); };
         if (action == "search") {
@@ -302,8 +277,8 @@ int main(int argc, char* argv[])
     }
     say("done");
     // As the program does: the window goes first, within a bound, and a
-    // process whose damaged dictionary was let go of ends without the
-    // engine's shutdown.
+    // process whose damaged dictionary was let go of, or whose engine work
+    // was given up, ends without the engine's shutdown.
     endAtOnceOnTerminationSignals();
     finishWithin(std::chrono::seconds(3), 0);
     probe.destroyWindow();

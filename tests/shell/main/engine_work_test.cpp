@@ -66,8 +66,14 @@ void EngineWorkTest::eventsRunWhileTheWorkWaitsAndHandedOverCallsRunOnTheUserInt
     bool timerFired = false;
     // An event that arrives while the work waits is processed, and only
     // then is the work let go.
+    bool secondRunRefused = false;
     QTimer::singleShot(50, [&] {
         timerFired = work.waiting();
+        try {
+            work.run([](const OnUserInterfaceThread&) {});
+        } catch (const Error&) {
+            secondRunRefused = true;
+        }
         gate->open();
     });
     EngineWaitNotice notice;
@@ -82,6 +88,7 @@ void EngineWorkTest::eventsRunWhileTheWorkWaitsAndHandedOverCallsRunOnTheUserInt
         notice);
     QVERIFY(finished);
     QVERIFY(timerFired);
+    QVERIFY(secondRunRefused);
     QVERIFY(!work.waiting());
     QCOMPARE(handedOverOn, QCoreApplication::instance()->thread());
     QVERIFY(workOn != QCoreApplication::instance()->thread());

@@ -1,0 +1,130 @@
+#include "data/compound_stress.h"
+
+#include "data/final_stress.h"
+#include "data/morphology.h"
+#include "lookup/rhyme_form.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+namespace sonorix {
+
+namespace {
+
+bool isVowel(const std::string& symbol)
+{
+    return !symbol.empty() && symbol.back() >= '0' && symbol.back() <= '2';
+}
+
+bool isLettersOnly(const std::string& word)
+{
+    return std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// The unstressed part of a stored rhyme form after its stressed vowel:
+// IH0 there is stored AH0 (lookup/rhyme_form.h).
+std::string asStoredUnstressed(std::string_view pronunciation)
+{
+    std::vector<std::string> symbols = phonemeSymbols(pronunciation);
+    for (std::string& symbol : symbols)
+        if (symbol == "IH0")
+            symbol = "AH0";
+    return joinedSymbols(symbols);
+}
+
+}  // namespace
+
+std::string asSecondPart(std::string_view pronunciation, SecondPartStress stress)
+{
+    std::vector<std::string> symbols = phonemeSymbols(pronunciation);
+    std::size_t stressed = symbols.size();
+    for (std::size_t i = 0; i < symbols.size(); ++i)
+        if (isVowel(symbols[i]) && symbols[i].back() != '0'
+            && (stressed == symbols.size() || symbols[i].back() == '1'))
+            stressed = i;
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        std::string& symbol = symbols[i];
+        if (!isVowel(symbol))
+            continue;
+        if (stress == SecondPartStress::Kept || stress == SecondPartStress::NoCompound) {
+            if (symbol.back() == '1')
+                symbol.back() = '2';
+        } else if (stress == SecondPartStress::Reduced && i == stressed) {
+            symbol = symbol.starts_with("ER") ? "ER0" : "AH0";
+        } else {
+            symbol.back() = '0';
+        }
+    }
+    return joinedSymbols(symbols);
+}
+
+std::shared_ptr<const CompoundStressTable>
+CompoundStressTable::learn(const KnownWords& known, const std::function<bool(const std::string&)>& isPart)
+{
+    auto table = std::make_shared<CompoundStressTable>();
+    for (const auto& [word, pronunciations] : known.pronunciations) {
+        if (!isLettersOnly(word))
+            continue;
+        for (std::size_t split = 3; split + 3 <= word.size(); ++split) {
+            if (word[split - 1] == word[split])
+                continue;
+            const std::string first = word.substr(0, split);
+            const std::string second = word.substr(split);
+            if (known.pronunciations.contains(second) && isPart(second)
+                && known.pronunciations.contains(first) && isPart(first))
+                table->addWord(word, pronunciations, second, known);
+        }
+    }
+    return table;
+}
+
+void CompoundStressTable::addWord(const std::string& word, const std::vector<std::string>& pronunciations,
+                                  const std::string& second, const KnownWords& known)
+{
+    std::set<std::string> own;
+    for (const std::string& p : pronunciations)
+        own.insert(rhymingPart(settleFinalStress(word, p, known)));
+    unsigned char matches = 0;
+    for (const std::string& tail : known.pronunciations.at(second)) {
+        if (own.contains(rhymingPart(asSecondPart(tail, SecondPartStress::Kept))))
+            matches |= 1U << static_cast<int>(SecondPartStress::Kept);
+        for (SecondPartStress stress : {SecondPartStress::Unstressed, SecondPartStress::Reduced}) {
+            const std::string ending = ' ' + asStoredUnstressed(asSecondPart(tail, stress));
+            if (std::any_of(own.begin(), own.end(), [&](const std::string& part) {
+                    return part.size() > ending.size() && part.ends_with(ending);
+                }))
+                matches |= 1U << static_cast<int>(stress);
+        }
+    }
+    m_records[second].push_back({word, matches});
+}
+
+SecondPartStress CompoundStressTable::choose(const std::string& second, std::string_view ignored) const
+{
+    const auto it = m_records.find(second);
+    if (it == m_records.end())
+        return SecondPartStress::Kept;
+    std::array<int, 3> counts{};
+    int none = 0;
+    int total = 0;
+    for (const Record& record : it->second) {
+        if (record.word == ignored)
+            continue;
+        ++total;
+        none += record.matches == 0 ? 1 : 0;
+        for (int i = 0; i < 3; ++i)
+            counts[i] += (record.matches >> i) & 1U;
+    }
+    constexpr int kFewestWords = 2;
+    if (total < kFewestWords)
+        return SecondPartStress::Kept;
+    const int best = *std::max_element(counts.begin(), counts.end());
+    if (none > best)
+        return SecondPartStress::NoCompound;
+    if (counts[0] >= best)
+        return SecondPartStress::Kept;
+    return counts[1] >= counts[2] ? SecondPartStress::Unstressed : SecondPartStress::Reduced;
+}
+
+}  // namespace sonorix

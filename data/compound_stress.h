@@ -1,0 +1,57 @@
+#pragma once
+
+// How the second word of a compound sounds, learned from the pronouncing
+// dictionary. A word written with another at its end keeps that word's
+// stress in some families ("bedtime" T AY2 M, "daytime", "lifetime") and
+// loses it in others: "silkworm", "hookworm" W ER0 M keep the vowel but
+// not its stress, "booklet", "droplet", "cutlet" reduce "let" to L AH0 T. So for each word that can end a
+// compound, the table counts how the dictionary's compounds ending in it sound there, and a made compound
+// follows the majority; when most of them sound like none of the three, the split is taken for no compound at
+// all ("adoration" is no ado-ration).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace sonorix {
+
+struct KnownWords;
+
+enum class SecondPartStress {
+    Kept,        // the second word's stress as a secondary one: bed-time
+    Unstressed,  // its vowels unstressed, their sounds kept: silk-worm W ER0 M
+    Reduced,     // its stressed vowel reduced to AH0: book-let L AH0 T
+    NoCompound,  // the dictionary's words ending so sound like none of these
+};
+
+// A pronunciation (ARPAbet) of a second word as it sounds in a compound.
+std::string asSecondPart(std::string_view pronunciation, SecondPartStress stress);
+
+class CompoundStressTable {
+public:
+    // Learns from the dictionary's words of letters only that are a known
+    // word of two letters or more followed by a known word for which
+    // `isPart` holds.
+    static std::shared_ptr<const CompoundStressTable>
+    learn(const KnownWords& known, const std::function<bool(const std::string&)>& isPart);
+
+    // The majority for compounds ending in `second`, not counting `ignored`
+    // (a word measured as if the dictionary lacked it); Kept when fewer than
+    // two words tell.
+    SecondPartStress choose(const std::string& second, std::string_view ignored = {}) const;
+
+private:
+    struct Record {
+        std::string word;
+        unsigned char matches;  // bit per SecondPartStress Kept..Reduced
+    };
+    void addWord(const std::string& word, const std::vector<std::string>& pronunciations,
+                 const std::string& second, const KnownWords& known);
+
+    std::unordered_map<std::string, std::vector<Record>> m_records;
+};
+
+}  // namespace sonorix

@@ -48,6 +48,12 @@ bool& noFolder()
     return none;
 }
 
+std::optional<fs::path>& filesFolder()
+{
+    static std::optional<fs::path> folder;
+    return folder;
+}
+
 bool& ownProviders()
 {
     static bool own = false;
@@ -81,6 +87,7 @@ void prepareOnce()
     }
     if (!folder)
         return;
+    filesFolder() = *folder;
 
     if (!keepLock) {
         const auto lockFolder = *folder / "firebird-lock";
@@ -106,6 +113,11 @@ void prepareOnce()
 const std::string& engineEnvironmentNotice()
 {
     return notice();
+}
+
+const std::optional<fs::path>& engineFilesFolder()
+{
+    return filesFolder();
 }
 
 const char* localFileProviders()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace sonorix {
@@ -28,6 +30,11 @@ void checkEngineFolder();
 // not set up or its configuration chooses providers itself: the engine's
 // own order applies then.
 const char* localFileProviders();
+
+// The folder that holds the engine's per-user files (its root and lock
+// folder), once prepareEngineEnvironment() has chosen one; other files of
+// the user's cache may go there too.
+const std::optional<std::filesystem::path>& engineFilesFolder();
 
 // Once per process, after the first attach: gives the engine's files in
 // its lock folder their disk blocks, so pages mapped later never meet a

@@ -1,5 +1,8 @@
 #include "tools/library_listing.h"
 
+#include "platform/file_stamp.h"
+#include "platform/replace_file.h"
+
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -11,6 +14,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <utility>
 
 namespace sonorix {
@@ -19,71 +23,62 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Subfolders the loader tries inside each folder before the folder itself,
-// by the machine's abilities: "glibc-hwcaps/x86-64-v3" and the older kinds
-// ("tls", "x86_64", "tls/x86_64/x86_64", "haswell", ...). Any subfolder of
-// these names is listed, whatever this machine can do.
-bool isHardwareFolderName(std::string_view name, std::string_view machine)
+bool isFolder(const fs::path& path)
 {
-    static constexpr std::array<std::string_view, 6> kNames = {"glibc-hwcaps", "tls",      "haswell",
-                                                               "xeon_phi",     "avx512_1", "x86_64"};
-    for (const std::string_view known : kNames)
-        if (name == known)
-            return true;
-    return !machine.empty() && name == machine;
-}
-
-bool isFolder(const fs::path& parent, const dirent& entry)
-{
-    if (entry.d_type == DT_DIR)
-        return true;
-    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK)
-        return false;
     struct stat info {};
-    return ::stat((parent / entry.d_name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-class FolderReader {
+// Collects each folder once ("/lib/x86_64-linux-gnu" is often
+// "/usr/lib/x86_64-linux-gnu") with its hardware subfolders, without
+// reading the folders themselves (/usr/lib/<arch> has over 1,600 entries).
+class FolderCollector {
 public:
-    FolderReader(std::string_view prefix, std::set<std::string, std::less<>>& names)
-        : m_prefix(prefix), m_names(names)
+    explicit FolderCollector(std::vector<std::pair<fs::path, struct stat>>& folders) : m_folders(folders)
     {
         struct utsname system {};
         if (::uname(&system) == 0)
             m_machine = system.machine;
     }
 
-    // `anySubfolder`: inside "glibc-hwcaps", every folder is a level.
-    void read(const fs::path& folder, int depth, bool anySubfolder)
+    void add(const fs::path& folder, int depth)
     {
         struct stat info {};
         if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
             return;
-        // "/lib/x86_64-linux-gnu" is often "/usr/lib/x86_64-linux-gnu".
         if (!m_seen.insert({info.st_dev, info.st_ino}).second)
             return;
-        DIR* listing = ::opendir(folder.c_str());
-        if (!listing)
+        m_folders.emplace_back(folder, info);
+        if (depth >= 3)
             return;
-        std::vector<std::pair<fs::path, bool>> subfolders;
-        while (const dirent* entry = ::readdir(listing)) {
-            const std::string_view name = entry->d_name;
-            if (name == "." || name == "..")
-                continue;
-            if (name.starts_with(m_prefix))
-                m_names.emplace(name);
-            if (depth < 3 && (anySubfolder || isHardwareFolderName(name, m_machine))
-                && isFolder(folder, *entry))
-                subfolders.emplace_back(folder / entry->d_name, name == "glibc-hwcaps");
-        }
-        ::closedir(listing);
-        for (const auto& [subfolder, levels] : subfolders)
-            read(subfolder, depth + 1, levels);
+        // Every level in "glibc-hwcaps" (the folder itself too, whose times
+        // tell of a level added); the older kinds by their names.
+        const fs::path levels = folder / "glibc-hwcaps";
+        if (isFolder(levels))
+            if (DIR* listing = ::opendir(levels.c_str())) {
+                add(levels, 3);
+                std::vector<fs::path> found;
+                while (const dirent* entry = ::readdir(listing))
+                    if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
+                        found.push_back(levels / entry->d_name);
+                ::closedir(listing);
+                for (const fs::path& level : found)
+                    add(level, 3);
+            }
+        for (const std::string_view name : kHardwareNames)
+            add(folder / name, depth + 1);
+        if (!m_machine.empty())
+            add(folder / m_machine, depth + 1);  // a folder met twice is taken once
     }
 
 private:
-    std::string_view m_prefix;
-    std::set<std::string, std::less<>>& m_names;
+    // The older kinds of subfolder the loader tries inside each folder
+    // before the folder itself, by the machine's abilities ("tls",
+    // "x86_64", "tls/x86_64/x86_64", "haswell", ...): every one of these
+    // names that is there is taken, whatever this machine can do.
+    static constexpr std::array<std::string_view, 5> kHardwareNames = {"tls", "haswell", "xeon_phi",
+                                                                       "avx512_1", "x86_64"};
+    std::vector<std::pair<fs::path, struct stat>>& m_folders;
     std::string m_machine;
     std::set<std::pair<dev_t, ino_t>> m_seen;
 };
@@ -110,17 +105,56 @@ std::string readWhole(const fs::path& path)
     return text;
 }
 
+constexpr std::string_view kKeptFileHeading = "sonorix library names 1\n";
+constexpr std::chrono::seconds kSettle{2};
+
 }  // namespace
 
 LibraryListing LibraryListing::read(std::string_view prefix, const std::vector<fs::path>& folders,
-                                    const fs::path& cache)
+                                    const fs::path& cache, const fs::path& kept)
 {
     LibraryListing listing;
     listing.m_prefix = prefix;
-    FolderReader reader(listing.m_prefix, listing.m_names);
+    std::vector<std::pair<fs::path, struct stat>> searched;
+    FolderCollector collector(searched);
     for (const fs::path& folder : folders)
-        reader.read(folder, 0, false);
+        collector.add(folder, 0);
 
+    std::string stamps = std::string(kKeptFileHeading) + "prefix " + listing.m_prefix + '\n';
+    bool recent = false;
+    for (const auto& [folder, info] : searched) {
+        stamps += "folder " + fileStamp(info) + ' ' + folder.string() + '\n';
+        recent = recent || isUnsettled(info, kSettle);
+    }
+    struct stat cacheInfo {};
+    if (::stat(cache.c_str(), &cacheInfo) == 0) {
+        stamps += "cache " + fileStamp(cacheInfo) + ' ' + cache.string() + '\n';
+        recent = recent || isUnsettled(cacheInfo, kSettle);
+    } else {
+        stamps += "no cache " + cache.string() + '\n';
+    }
+
+    if (!kept.empty()) {
+        const std::string text = readWhole(kept);
+        if (text.starts_with(stamps) && text.ends_with("end\n")) {
+            std::istringstream lines(text.substr(stamps.size()));
+            for (std::string line; std::getline(lines, line);)
+                if (line.starts_with("name "))
+                    listing.m_names.insert(line.substr(5));
+            listing.m_fromKeptFile = true;
+            return listing;
+        }
+    }
+
+    for (const auto& [folder, info] : searched) {
+        DIR* entries = ::opendir(folder.c_str());
+        if (!entries)
+            continue;
+        while (const dirent* entry = ::readdir(entries))
+            if (std::string_view(entry->d_name).starts_with(listing.m_prefix))
+                listing.m_names.emplace(entry->d_name);
+        ::closedir(entries);
+    }
     // The cache is a table of (name, path) offsets into a block of
     // zero-ended texts, and a name may share the end of its path's text.
     // Every text that starts where the prefix does and runs to the next
@@ -132,6 +166,20 @@ LibraryListing LibraryListing::read(std::string_view prefix, const std::vector<f
         if (end == std::string::npos)
             break;
         listing.m_names.emplace(text, at, end - at);
+    }
+
+    bool writable = !kept.empty() && !recent;
+    std::string content = stamps;
+    for (const std::string& name : listing.m_names) {
+        writable = writable && name.find('\n') == std::string::npos;
+        content += "name " + name + '\n';
+    }
+    if (writable) {
+        try {
+            replaceFile(kept, content + "end\n", ReplaceOptions{.mode = 0600});
+        } catch (const std::exception&) {
+            // The names are read again next time.
+        }
     }
     return listing;
 }

@@ -10,15 +10,18 @@
 // for the whole process (the executable is searched first). For a bare ICU
 // name it answers "not found" at once when the name is
 //   - one that failed already, or
-//   - in none of the folders the loader would search for the caller (read
-//     once, see tools/library_listing.h), not in the loader's cache, and not
-//     the name of a library already loaded;
+//   - in none of the folders the loader would search for the caller, not
+//     in the loader's cache, and not the name of a library already loaded
+//     (the names are read once, or taken from the file kept beside the
+//     engine's files while the folders stay as they were: see
+//     tools/library_listing.h);
 // and passes every other call on unchanged, so the library the loader
 // would have found is the one the engine gets. dlerror() then has nothing
 // new to say. A name with a folder in it, or any other library, always goes
 // to the real dlopen(). A library installed while the program runs is seen
 // by its next start.
 
+#include "engine/engine_environment.h"
 #include "tools/library_listing.h"
 
 #include <dlfcn.h>
@@ -35,7 +38,11 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::string_view kPrefix = "libicu";
+// The names found, kept beside the engine's files for the next call.
+constexpr const char* kKeptNames = "library-names";
 
 bool isRemembered(std::string_view name)
 {
@@ -139,7 +146,9 @@ bool cannotBeFound(Memo& m, const char* file, const void* caller)
         return false;
     auto found = m.listings.find(folders->second);
     if (found == m.listings.end()) {
-        auto listing = sonorix::LibraryListing::read(kPrefix, folders->second, sonorix::kLoaderCacheFile);
+        const auto& engineFolder = sonorix::engineFilesFolder();
+        auto listing = sonorix::LibraryListing::read(kPrefix, folders->second, sonorix::kLoaderCacheFile,
+                                                     engineFolder ? *engineFolder / kKeptNames : fs::path());
         found = m.listings.emplace(folders->second, std::move(listing)).first;
     }
     return !found->second.mayHold(file) && !isLoadedUnder(m.loaded, file);

@@ -79,10 +79,14 @@ void DarkPageTest::helpTopicsFollowTheDarkDesktop()
     HelpViewerBinding binding;
     QVERIFY(binding.htmlHelp(0, SONORIX_TEST_HELP_FILE, kHhDisplayToc, 0) != 0);
     QWebEngineView* view = binding.window()->view();
-    // The welcome topic, with its headings, key caps and a note.
+    // The welcome topic, with its headings, key caps and a note, once its
+    // style sheet is in.
     QTRY_VERIFY_WITH_TIMEOUT(
-        evaluateInView(view, QStringLiteral("String(document.querySelector('h1') !== null)")) == "true",
-        10000);
+        !view->page()->isLoading()
+            && evaluateInView(view, QStringLiteral("String(document.readyState === 'complete'"
+                                                   " && document.querySelector('h1') !== null)"))
+                   == "true",
+        20000);
     const auto look = [&](const char* element, const char* property) {
         return lightnessOf(evaluateInView(
             view,

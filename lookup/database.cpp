@@ -151,6 +151,19 @@ bool connectionsAbandoned() noexcept
     return g_connectionsAbandoned.load();
 }
 
+namespace {
+// Set before the first attach or creation: from then on the client
+// library has plug-ins and maybe an engine to shut down.
+std::atomic<bool> g_clientLibraryUsed{false};
+}  // namespace
+
+bool shutDownClientLibrary(std::chrono::milliseconds timeout) noexcept
+{
+    if (!g_clientLibraryUsed.load())
+        return true;
+    return fb_shutdown(static_cast<unsigned>(timeout.count()), fb_shutrsn_app_stopped) == 0;
+}
+
 struct Database::Impl {
     std::string name;
     std::string userName = "SYSDBA";
@@ -293,6 +306,7 @@ void Database::open()
     StatusVector status;
     isc_db_handle handle = 0;
     const auto started = std::chrono::steady_clock::now();
+    g_clientLibraryUsed.store(true);
     isc_attach_database(status.get(), 0, m_impl->name.c_str(), &handle, static_cast<short>(dpb.size()),
                         dpb.data());
     if (status.failed()) {
@@ -332,6 +346,7 @@ void Database::create(const std::string& defaultCharacterSet, int pageSize)
     const std::string dpb = m_impl->connectionBlock(true, defaultCharacterSet, pageSize);
     StatusVector status;
     isc_db_handle handle = 0;
+    g_clientLibraryUsed.store(true);
     isc_create_database(status.get(), 0, m_impl->name.c_str(), &handle, static_cast<short>(dpb.size()),
                         dpb.data(), 0);
     status.check("Cannot create the database \"" + m_impl->name + "\"");

@@ -8,6 +8,7 @@
 // of Statement objects that run on both. Every failure raises sonorix::Error
 // with the engine's message text.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -86,6 +87,13 @@ private:
 // connection for good: a program for which this is true ends with
 // std::_Exit once its own work is done.
 bool connectionsAbandoned() noexcept;
+
+// Shuts the client library down as its exit-time handler would: the
+// embedded engine ends its threads and removes its lock and monitor
+// files. Call it once every connection is closed, just before the process
+// ends; it waits at most `timeout`. True when it finished (or no database
+// was ever opened in this process).
+bool shutDownClientLibrary(std::chrono::milliseconds timeout) noexcept;
 
 // The one transaction of a Database. Inactive until a statement runs; a
 // commit ends it. Its parameters are the transaction-parameter block:

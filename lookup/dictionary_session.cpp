@@ -47,7 +47,8 @@ void DictionarySession::attach(const std::string& databaseName, const std::files
 
 void DictionarySession::prepareScratchTable()
 {
-    CreateScratchTable(m_connection.IBTimeTable, m_connection.IBTransaction);
+    m_scratchInCopyOrder = false;
+    m_scratchInCopyOrder = CreateScratchTable(m_connection.IBTimeTable, m_connection.IBTransaction);
 }
 
 void DictionarySession::open(const std::string& databaseName, const std::filesystem::path& dataFolder)
@@ -64,12 +65,20 @@ bool DictionarySession::isOpen() const
 SearchOutcome DictionarySession::search(const std::string& word, const PageSettings& settings,
                                         const std::function<void()>& pump, RhymeListing* listing)
 {
-    return runRhymeSearch(m_connection.qryRhymes, word, settings, *m_collator, pump, listing);
+    return runRhymeSearch(m_connection.qryRhymes, word, withScratchOrder(settings), *m_collator, pump,
+                          listing);
+}
+
+PageSettings DictionarySession::withScratchOrder(PageSettings settings) const
+{
+    settings.scratchInCopyOrder = m_scratchInCopyOrder;
+    return settings;
 }
 
 void DictionarySession::release()
 {
     m_openedFile.clear();
+    m_scratchInCopyOrder = false;
     struct Detach {
         Database& db;
         ~Detach() { db.close(); }

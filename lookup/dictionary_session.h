@@ -60,10 +60,15 @@ public:
     DictionaryConnection& connection() { return m_connection; }
     Database& database() { return m_connection.Db; }
     const TextCollator& collator() const { return *m_collator; }
+    // `settings` for a search on this connection's scratch table, for the
+    // searches that run through `qryRhymes` directly (scratchInCopyOrder
+    // set when the table holds only each search's rows).
+    PageSettings withScratchOrder(PageSettings settings) const;
 
 private:
     DictionaryConnection m_connection;
     std::filesystem::path m_openedFile;
+    bool m_scratchInCopyOrder = false;
     std::unique_ptr<TextCollator> m_collator;
 };
 

@@ -80,9 +80,12 @@ int writeRhymes(const PageSteps& steps)
     auto& [qryRhymes, searchWord, loweredWord, settings, page, listing] = steps;
     // A scratch table left by an older program keeps its rows from one
     // search to the next and then no insertion order of its own, so the
-    // read-back asks for the copy's order.
+    // read-back then asks for the copy's order.
     qryRhymes.close();
-    qryRhymes.setStatement({"SELECT * FROM TimeRhymes", "ORDER BY SyllableCount, Word, Frequency"});
+    if (settings.scratchInCopyOrder)
+        qryRhymes.setStatement({"SELECT * FROM TimeRhymes"});
+    else
+        qryRhymes.setStatement({"SELECT * FROM TimeRhymes", "ORDER BY SyllableCount, Word, Frequency"});
     qryRhymes.query();
     const int rowCount = qryRhymes.rowCount();
 

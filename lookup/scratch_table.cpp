@@ -103,7 +103,7 @@ void DropScratchTable(Statement& IBTimeTable, Transaction& IBTransaction)
     dropFound(findScratchTable(IBTimeTable), IBTimeTable, IBTransaction);
 }
 
-void CreateScratchTable(Statement& IBTimeTable, Transaction& IBTransaction)
+bool CreateScratchTable(Statement& IBTimeTable, Transaction& IBTransaction)
 {
     // Copies of the program that start at the same moment on a dictionary
     // without the table all try to make it. The engine may then refuse or
@@ -115,9 +115,9 @@ void CreateScratchTable(Statement& IBTimeTable, Transaction& IBTransaction)
         const ScratchTable found = findScratchTable(IBTimeTable);
         dropFound(found, IBTimeTable, IBTransaction);
         if (found == ScratchTable::Temporary)
-            return;
+            return true;
         if (creations > 0 && (found == ScratchTable::Ordinary || creations == kCreations))
-            return;
+            return false;
         if (creations > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(20 * creations));
         IBTransaction.forgetPreparedStatements();

@@ -24,6 +24,7 @@ namespace sonorix {
 namespace {
 
 constexpr int kFailure = 2;
+constexpr int kShutdownSeconds = 5;
 bool g_outputClosed = false;
 
 bool isClosed(int descriptor)
@@ -56,7 +57,7 @@ void beginCompanion()
     watchTerminationSignals();
 }
 
-int endCompanion(int status)
+void endCompanion(int status)
 {
     errno = 0;
     std::cout.flush();
@@ -76,7 +77,14 @@ int endCompanion(int status)
         std::fflush(nullptr);
         std::_Exit(status);
     }
-    return status;
+    // Everything is written and every connection closed: shut the engine
+    // down now (it removes its lock files) and end without the exit-time
+    // handlers and library unloading, which have nothing left to do.
+    if (!shutDownClientLibrary(std::chrono::seconds(kShutdownSeconds)))
+        std::cerr << "sonorix-rhyme: the database engine did not shut down within " << kShutdownSeconds
+                  << " seconds\n";
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 struct DictionaryWaitLimit::State {

@@ -18,10 +18,11 @@ namespace sonorix {
 // counts as a failed write at the end.
 void beginCompanion();
 
-// The status to exit with once the program is done with `status`: 2, with
-// one line on standard error, when its output could not be written in full
-// (a full device, a closed or broken output).
-int endCompanion(int status);
+// Ends the process once the program is done with `status`, after the
+// client library's shutdown: with 2, and one line on standard error, when
+// its output could not be written in full (a full device, a closed or
+// broken output), else with `status`.
+[[noreturn]] void endCompanion(int status);
 
 // Bounds the companion's work on the dictionary `name`. Another process of
 // the user's that is stopped (Ctrl+Z) while it holds the dictionary keeps

@@ -82,7 +82,8 @@ void search(const sonorix::RhymeOptions& options, sonorix::RhymeReport& report)
         if (!guesses.empty()) {
             page.resultPagePath.clear();
             listing = {};
-            outcome = sonorix::runRhymeSearchWithPronunciations(qryRhymes, report.word, guesses, page,
+            outcome = sonorix::runRhymeSearchWithPronunciations(qryRhymes, report.word, guesses,
+                                                                dictionary.withScratchOrder(page),
                                                                 dictionary.collator(), {}, &listing);
             report.guessed = true;
         }
@@ -184,5 +185,5 @@ static int run(int argc, char** argv)
 int main(int argc, char** argv)
 {
     sonorix::beginCompanion();
-    return sonorix::endCompanion(run(argc, argv));
+    sonorix::endCompanion(run(argc, argv));
 }

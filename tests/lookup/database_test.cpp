@@ -117,7 +117,7 @@ TEST_F(DatabaseTest, EngineErrorsCarryTheEngineMessage)
 TEST_F(DatabaseTest, ScratchTableIsMadeAnewAndEmpty)
 {
     // First start: no table; the drop fails quietly and the creation makes it.
-    CreateScratchTable(c.IBTimeTable, c.IBTransaction);
+    EXPECT_TRUE(CreateScratchTable(c.IBTimeTable, c.IBTransaction)) << "the temporary kind";
     c.qryRhymes.setStatement({"INSERT INTO TimeRhymes VALUES (?, ?, ?)"}, {"x", "1", "2"});
     c.qryRhymes.run();
     CreateScratchTable(c.IBTimeTable, c.IBTransaction);
@@ -155,7 +155,7 @@ TEST_F(DatabaseTest, AScratchTableOfAnOlderKindLeftBehindIsReplaced)
         c.qryRhymes.run();
         c.IBTransaction.commit();
         // The insert is still prepared: the replacement must let go of it.
-        CreateScratchTable(c.IBTimeTable, c.IBTransaction);
+        EXPECT_TRUE(CreateScratchTable(c.IBTimeTable, c.IBTransaction)) << creation;
         c.qryRhymes.setStatement(
             {"SELECT RDB$RELATION_TYPE AS T FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TIMERHYMES'"});
         c.qryRhymes.query();
@@ -167,6 +167,30 @@ TEST_F(DatabaseTest, AScratchTableOfAnOlderKindLeftBehindIsReplaced)
         c.qryRhymes.close();
         c.IBTransaction.commit();
     }
+}
+
+// An older program that still has its ordinary table in use keeps it: the
+// table then holds rows of earlier searches, and the searches must be told.
+TEST_F(DatabaseTest, AnOrdinaryScratchTableInUseIsKeptAndSaidSo)
+{
+    c.qryRhymes.setStatement(
+        {"CREATE TABLE TimeRhymes (Word VARCHAR(100), SyllableCount SMALLINT, Frequency INTEGER)"});
+    c.qryRhymes.run();
+    c.IBTransaction.commit();
+    DictionaryConnection older;
+    older.Db.setDatabaseName(path);
+    older.Db.open();
+    older.qryRhymes.setStatement({"INSERT INTO TimeRhymes VALUES ('old', 1, 1)"});
+    older.qryRhymes.run();
+    older.IBTransaction.commit();  // the insert stays prepared: the table is in use
+
+    EXPECT_FALSE(CreateScratchTable(c.IBTimeTable, c.IBTransaction));
+    c.qryRhymes.setStatement(
+        {"SELECT RDB$RELATION_TYPE AS T FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TIMERHYMES'"});
+    c.qryRhymes.query();
+    EXPECT_EQ(c.qryRhymes.readInteger("T"), 0) << "still the ordinary table";
+    c.qryRhymes.close();
+    c.IBTransaction.commit();
 }
 
 // Statements stay prepared from one use to the next: texts taken up again

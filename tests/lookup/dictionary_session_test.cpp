@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace sonorix {
 namespace {
@@ -65,6 +68,40 @@ TEST_F(DictionarySessionTest, SearchesAfterTheOpenAndReleasesAtTheEnd)
     // The session opens again after a release.
     session.open(dictionary);
     EXPECT_EQ(session.search("time", settings).rowCount, 2);
+}
+
+// The session reads the temporary scratch table back without an ordering
+// of its own: the rows must come in the copy's order (syllables, then word)
+// even when the dictionary holds them in another order, over several data
+// pages, and again in the next search's transaction.
+TEST(DictionarySessionOrder, RowsComeBackInTheOrderOfTheCopy)
+{
+    TempFolder folder;
+    std::vector<testing::RhymeRow> rows{{"time", "M AY1 T", 1, 1}};
+    for (int i = 1499; i >= 0; --i) {
+        const std::string word = "w" + std::to_string(100000 + (i * 7919) % 1500);
+        rows.push_back({word, "M AY1 Z " + word, i % 4 + 1, i % 10 + 1});
+    }
+    const std::string dictionary = folder.file("dict.fdb");
+    testing::createFixtureDatabase(dictionary, rows, {});
+    DictionarySession session;
+    session.open(dictionary);
+
+    std::vector<std::pair<std::string, std::string>> expected;  // syllables, word
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        expected.emplace_back(std::to_string(*rows[i].syllableCount), rows[i].word);
+    std::sort(expected.begin(), expected.end());
+    for (int search = 0; search < 2; ++search) {
+        RhymeListing listing;
+        PageSettings settings;
+        ASSERT_EQ(session.search("time", settings, {}, &listing).rowCount, 1500);
+        std::vector<std::pair<std::string, std::string>> listed;
+        for (const auto& group : listing.groups)
+            for (const auto& word : group.words)
+                listed.emplace_back(group.syllables, word.text);
+        EXPECT_EQ(listed, expected) << "search " << search + 1;
+    }
+    session.release();
 }
 
 TEST_F(DictionarySessionTest, AFailedAttachKeepsTheGivenNameAndLeavesNothingOpen)

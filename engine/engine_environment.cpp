@@ -6,7 +6,9 @@
 #include "lookup/error.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -34,6 +36,12 @@ bool isSet(const char* name)
 //   FIREBIRD_LOCK  a lock folder of the user's own, shared by all of the
 //                  user's processes; the engine's default /tmp/firebird is
 //                  made 0770 by whoever comes first and shuts out the rest
+//   FIREBIRD_TMP   the engine's temporary files (the rows of the scratch
+//                  table, sorts too big for memory) on the memory file
+//                  system: each call makes its file, fills it and removes
+//                  it again, and on disk the removal alone costs a call
+//                  1 ms ("a": 2 ms); left unset (/tmp) when it has little
+//                  room, and unused when TMP names a folder
 // A value the user has set already is kept. Whatever fails leaves the
 // engine's defaults in place: the program still runs, one copy at a time.
 std::string& notice()
@@ -65,8 +73,27 @@ std::string roomText(const fs::path& folder)
     return "\"" + folder.string() + "\" (" + std::to_string(freeSpaceOf(folder) / 1024) + " kB free)";
 }
 
+// Room the memory file system must have left for the engine's temporary
+// files to go there: a search for a word whose rhyme key matches every
+// entry copies the whole dictionary (a few MB), and other programs use it too.
+constexpr unsigned long long kMemoryTempRoom = 256ull << 20;
+
+void chooseTempFolder()
+{
+    if (isSet("FIREBIRD_TMP") || isSet("TMP"))
+        return;
+    constexpr const char* kMemoryFolder = "/dev/shm";
+    struct statfs info {};
+    if (::statfs(kMemoryFolder, &info) != 0 || info.f_type != TMPFS_MAGIC
+        || static_cast<unsigned long long>(info.f_bavail) * info.f_bsize < kMemoryTempRoom
+        || ::access(kMemoryFolder, W_OK | X_OK) != 0)
+        return;
+    ::setenv("FIREBIRD_TMP", kMemoryFolder, 1);
+}
+
 void prepareOnce()
 {
+    chooseTempFolder();
     const bool keepRoot = isSet("FIREBIRD");
     const bool keepLock = isSet("FIREBIRD_LOCK");
     if (keepRoot && keepLock)

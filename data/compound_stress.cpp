@@ -2,6 +2,7 @@
 
 #include "data/final_stress.h"
 #include "data/morphology.h"
+#include "data/ordered_by_count.h"
 #include "lookup/rhyme_form.h"
 
 #include <algorithm>
@@ -125,15 +126,7 @@ std::vector<std::string> CompoundStressTable::orderedTails(const std::string& se
         if (record.word != ignored)
             for (std::size_t t = 0; t < tails.size() && t < kMostTails; ++t)
                 counts[t] += (record.tails[static_cast<std::size_t>(stress)] >> t) & 1U;
-    std::vector<std::size_t> order(tails.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return counts[a] > counts[b]; });
-    std::vector<std::string> ordered;
-    for (std::size_t i : order)
-        ordered.push_back(std::move(tails[i]));
-    return ordered;
+    return orderedByCount(std::move(tails), counts);
 }
 
 SecondPartStress CompoundStressTable::choose(const std::string& second, std::string_view ignored) const

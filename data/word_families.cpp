@@ -1,6 +1,7 @@
 #include "data/word_families.h"
 
 #include "data/morphology.h"
+#include "data/ordered_by_count.h"
 #include "lookup/rhyme_form.h"
 
 #include <algorithm>
@@ -75,15 +76,7 @@ std::vector<std::string> WordFamilies::orderedByFamily(const KnownWords& known, 
                 ++counts[i];
         }
     }
-    std::vector<std::size_t> order(pronunciations.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return counts[a] > counts[b]; });
-    std::vector<std::string> ordered;
-    for (std::size_t i : order)
-        ordered.push_back(std::move(pronunciations[i]));
-    return ordered;
+    return orderedByCount(std::move(pronunciations), counts);
 }
 
 }  // namespace sonorix

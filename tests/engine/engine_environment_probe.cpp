@@ -4,7 +4,8 @@
 //
 //   engine_environment_probe env
 //       prints FIREBIRD and FIREBIRD_LOCK after the first call, then clears
-//       both, calls again and prints them again (a second call does nothing)
+//       both, calls again and prints them again (a second call does nothing);
+//       then "temporary files in <FIREBIRD_TMP>"
 //   engine_environment_probe read <database>
 //       opens the database, prints "rows=<n>" for the rows of Rhymes
 //   engine_environment_probe hold <database> <ready file> <release file>
@@ -68,6 +69,7 @@ int run(int argc, char** argv)
         ::unsetenv("FIREBIRD_LOCK");
         sonorix::prepareEngineEnvironment();
         printEnvironment("second");
+        std::printf("temporary files in %s\n", valueOf("FIREBIRD_TMP"));
         return 0;
     }
     if ((mode == "read" && argc == 3) || (mode == "hold" && argc == 5)) {

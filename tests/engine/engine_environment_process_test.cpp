@@ -82,13 +82,29 @@ TEST_F(EngineProcesses, PreparesTheUsersOwnFoldersOnceAndKeepsWhatTheUserSet)
     const fs::path home = folder.path() / "home";
     fs::create_directories(home);
     const fs::path ours = home / ".cache" / "sonorix";
-    const std::map<std::string, std::string> environment = {{"HOME", home.string()}, {"XDG_CACHE_HOME", ""}};
+    const std::map<std::string, std::string> environment = {
+        {"HOME", home.string()}, {"XDG_CACHE_HOME", ""}, {"FIREBIRD_TMP", ""}, {"TMP", ""}};
 
     const ChildResult fresh = runChild(probeSpec({probe, "env"}, output("fresh"), environment));
     EXPECT_EQ(fresh.exitCode, 0);
-    EXPECT_EQ(fresh.output, "first FIREBIRD=" + (ours / "firebird").string() + "\n"
+    const std::string folders = "first FIREBIRD=" + (ours / "firebird").string() + "\n"
                                 + "first FIREBIRD_LOCK=" + (ours / "firebird-lock").string() + "\n"
-                                + "second FIREBIRD=(unset)\nsecond FIREBIRD_LOCK=(unset)\n");
+                                + "second FIREBIRD=(unset)\nsecond FIREBIRD_LOCK=(unset)\n";
+    // The memory file system when this machine has one with room, else the
+    // engine's default.
+    EXPECT_TRUE(fresh.output == folders + "temporary files in /dev/shm\n"
+                || fresh.output == folders + "temporary files in (unset)\n")
+        << fresh.output;
+
+    // A folder the user names for temporary files is kept, in either variable.
+    for (const char* variable : {"FIREBIRD_TMP", "TMP"}) {
+        auto withTemp = environment;
+        withTemp[variable] = folder.path().string();
+        const ChildResult temp = runChild(probeSpec({probe, "env"}, output(variable), withTemp));
+        const std::string expected = std::string(variable) == "TMP" ? "(unset)" : folder.path().string();
+        EXPECT_NE(temp.output.find("temporary files in " + expected + "\n"), std::string::npos)
+            << variable << ": " << temp.output;
+    }
 
     auto withLock = environment;
     withLock["FIREBIRD_LOCK"] = (folder.path() / "my-locks").string();

@@ -167,6 +167,15 @@ bool isModule(const fs::path& file)
     return name.ends_with(".so") || name.find(".so.") != std::string::npos;
 }
 
+// "fbintl" for "libfbintl.so": the name a configuration file gives a module.
+std::optional<std::string> bareModuleName(const fs::path& file)
+{
+    const std::string name = file.filename().string();
+    if (!name.starts_with("lib") || !name.ends_with(".so") || name.size() <= 6)
+        return std::nullopt;
+    return name.substr(3, name.size() - 6);
+}
+
 void makeFolder(const fs::path& folder)
 {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
@@ -279,9 +288,17 @@ std::string populateEngineRoot(const fs::path& root, const fs::path& systemRoot)
         } else if (name == "intl" && entry.is_directory()) {
             makeFolder(root / name);
             for (const auto& file : fs::directory_iterator(entry.path())) {
-                if (isModule(file.path()) && file.is_regular_file())
+                if (isModule(file.path()) && file.is_regular_file()) {
                     placeModule(root / name / file.path().filename(), file.path());
-                else
+                    // Also under the bare name the character-set file gives
+                    // ("filename = $(root)/intl/fbintl"), which the engine tries
+                    // first, and without it again for every character set
+                    // (47 failed opens, about 1 ms a call).
+                    const auto bare = bareModuleName(file.path());
+                    std::error_code error;
+                    if (bare && !fs::exists(fs::symlink_status(entry.path() / *bare, error)))
+                        placeModule(root / name / *bare, file.path());
+                } else
                     placeLink(root / name / file.path().filename(), file.path());
             }
         } else {

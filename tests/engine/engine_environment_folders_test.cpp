@@ -207,8 +207,11 @@ TEST_F(EngineRoot, PutsOurModeAheadOfTheSystemConfiguration)
 
     // The module is a real file (the engine refuses one reached by a link);
     // everything else is a link to the system's file.
-    EXPECT_FALSE(fs::is_symlink(root / "intl" / "libfbintl.so"));
-    EXPECT_EQ(testing::readFile(root / "intl" / "libfbintl.so"), "module one");
+    // It is there under the bare name its configuration gives too.
+    for (const char* name : {"libfbintl.so", "fbintl"}) {
+        EXPECT_FALSE(fs::is_symlink(root / "intl" / name)) << name;
+        EXPECT_EQ(testing::readFile(root / "intl" / name), "module one") << name;
+    }
     for (const char* name : {"plugins.conf", "firebird.msg", "plugins", "intl/fbintl.conf"}) {
         ASSERT_TRUE(fs::is_symlink(root / name)) << name;
         EXPECT_EQ(fs::read_symlink(root / name), system / name) << name;
@@ -298,6 +301,7 @@ TEST_F(EngineRoot, FollowsAChangedSystemAndSurvivesRacingProcesses)
 
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(testing::readFile(root / "intl" / "libfbintl.so"), "module two, longer");
+    EXPECT_EQ(testing::readFile(root / "intl" / "fbintl"), "module two, longer");
     EXPECT_TRUE(fs::is_symlink(root / "plugins"));
     EXPECT_EQ(testing::readFile(root / "firebird.conf"), engineConfiguration(std::nullopt))
         << "no include of a configuration that is gone: the engine would refuse to start";

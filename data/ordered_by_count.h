@@ -16,7 +16,8 @@ inline std::vector<std::string> orderedByCount(std::vector<std::string> texts, c
 {
     std::vector<std::size_t> order(texts.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return counts[a] > counts[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return counts[a] > counts[b]; });
     std::vector<std::string> ordered;
     ordered.reserve(texts.size());
     for (std::size_t i : order)

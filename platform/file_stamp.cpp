@@ -6,9 +6,10 @@ namespace sonorix {
 
 std::string fileStamp(const struct stat& info)
 {
-    return std::to_string(info.st_dev) + ' ' + std::to_string(info.st_ino) + ' ' + std::to_string(info.st_size)
-           + ' ' + std::to_string(info.st_mtim.tv_sec) + '.' + std::to_string(info.st_mtim.tv_nsec) + ' '
-           + std::to_string(info.st_ctim.tv_sec) + '.' + std::to_string(info.st_ctim.tv_nsec);
+    return std::to_string(info.st_dev) + ' ' + std::to_string(info.st_ino) + ' '
+           + std::to_string(info.st_size) + ' ' + std::to_string(info.st_mtim.tv_sec) + '.'
+           + std::to_string(info.st_mtim.tv_nsec) + ' ' + std::to_string(info.st_ctim.tv_sec) + '.'
+           + std::to_string(info.st_ctim.tv_nsec);
 }
 
 std::optional<std::string> fileStamp(const std::filesystem::path& path)

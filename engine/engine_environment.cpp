@@ -11,7 +11,6 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -41,11 +40,8 @@ bool isSet(const char* name)
 //                  table, sorts too big for memory) on the memory file
 //                  system: each call makes its file, fills it and removes
 //                  it again, and on disk the removal alone costs a call
-//                  1 ms ("a": 2 ms); in a folder of the user's own there
-//                  ("sonorix-<uid>", 0700), as everything the program
-//                  writes; left unset (/tmp) when the memory file system
-//                  has little room or that folder is not the user's, and
-//                  unused when TMP names a folder
+//                  1 ms ("a": 2 ms); left unset (/tmp) when it has little
+//                  room, and unused when TMP names a folder
 // A value the user has set already is kept. Whatever fails leaves the
 // engine's defaults in place: the program still runs, one copy at a time.
 std::string& notice()
@@ -92,11 +88,7 @@ void chooseTempFolder()
         || static_cast<unsigned long long>(info.f_bavail) * info.f_bsize < kMemoryTempRoom
         || ::access(kMemoryFolder, W_OK | X_OK) != 0)
         return;
-    const uid_t uid = ::geteuid();
-    const fs::path own = fs::path(kMemoryFolder) / ("sonorix-" + std::to_string(uid));
-    if ((::mkdir(own.c_str(), 0700) != 0 && errno != EEXIST) || !isPrivateFolder(own, uid))
-        return;
-    ::setenv("FIREBIRD_TMP", own.c_str(), 1);
+    ::setenv("FIREBIRD_TMP", kMemoryFolder, 1);
 }
 
 void prepareOnce()

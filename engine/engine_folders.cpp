@@ -24,6 +24,15 @@ bool isOwnedFolder(const fs::path& folder, uid_t uid)
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == uid;
 }
 
+// A folder in the shared temporary folder is trusted only when it is a real
+// folder (not a link someone else planted), ours, and closed to others.
+bool isPrivateFolder(const fs::path& folder, uid_t uid)
+{
+    struct stat info {};
+    return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == uid
+           && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 bool hasRoom(const EngineUser& user, const fs::path& folder, std::vector<fs::path>* tooFull)
 {
     if (!user.freeSpace || user.freeSpace(folder) >= kEngineFolderRoom)
@@ -48,13 +57,6 @@ bool ensureOwnedFolder(const fs::path& folder, uid_t uid)
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
     return isOwnedFolder(folder, uid);
-}
-
-bool isPrivateFolder(const fs::path& folder, uid_t uid)
-{
-    struct stat info {};
-    return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == uid
-           && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 EngineUser currentEngineUser()

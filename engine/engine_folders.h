@@ -63,9 +63,4 @@ std::optional<std::filesystem::path> engineUserFolder(const EngineUser& user,
 // True when it then is a folder owned by `uid`.
 bool ensureOwnedFolder(const std::filesystem::path& folder, uid_t uid);
 
-// A folder in a folder every user may write (/tmp, /dev/shm) is trusted only
-// when it is a real folder (not a link someone else planted), owned by
-// `uid`, and closed to others.
-bool isPrivateFolder(const std::filesystem::path& folder, uid_t uid);
-
 }  // namespace sonorix

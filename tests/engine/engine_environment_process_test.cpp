@@ -90,10 +90,9 @@ TEST_F(EngineProcesses, PreparesTheUsersOwnFoldersOnceAndKeepsWhatTheUserSet)
     const std::string folders = "first FIREBIRD=" + (ours / "firebird").string() + "\n"
                                 + "first FIREBIRD_LOCK=" + (ours / "firebird-lock").string() + "\n"
                                 + "second FIREBIRD=(unset)\nsecond FIREBIRD_LOCK=(unset)\n";
-    // A folder of the user's own on the memory file system when this machine
-    // has one with room, else the engine's default.
-    EXPECT_TRUE(fresh.output
-                    == folders + "temporary files in /dev/shm/sonorix-" + std::to_string(::geteuid()) + "\n"
+    // The memory file system when this machine has one with room, else the
+    // engine's default.
+    EXPECT_TRUE(fresh.output == folders + "temporary files in /dev/shm\n"
                 || fresh.output == folders + "temporary files in (unset)\n")
         << fresh.output;
 
@@ -237,35 +236,6 @@ TEST_F(EngineProcesses, ServerNamesStillGoToTheNetwork)
         EXPECT_NE(std::string(error.what()).find("127.0.0.1"), std::string::npos) << error.what();
     }
     EXPECT_GT(listener.finish(), 0) << "the client never spoke to the listener";
-}
-
-TEST_F(EngineProcesses, TemporaryFilesNeverGoToAFolderSomeoneElseMade)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "switching users needs root";
-    NormalUser user(folder.path() / "user-home");
-    ASSERT_TRUE(user.ready());
-    const auto identity = user.identity();
-    ASSERT_TRUE(identity);
-    const fs::path own = "/dev/shm/sonorix-" + std::to_string(identity->user);
-    const std::map<std::string, std::string> environment = {{"FIREBIRD_TMP", ""}, {"TMP", ""}};
-    fs::remove_all(own);
-    const ChildResult fresh = runChild(user.as(probeSpec({probe, "env"}, output("own"), environment)));
-    EXPECT_TRUE(fresh.output.ends_with("temporary files in " + own.string() + "\n")
-                || fresh.output.ends_with("temporary files in (unset)\n"))
-        << fresh.output;
-    fs::remove_all(own);
-
-    // Made by another user (root here), or a link to a folder of theirs:
-    // the engine's default instead.
-    fs::create_directory(own);
-    const ChildResult planted = runChild(user.as(probeSpec({probe, "env"}, output("planted"), environment)));
-    EXPECT_TRUE(planted.output.ends_with("temporary files in (unset)\n")) << planted.output;
-    fs::remove(own);
-    fs::create_directory_symlink(folder.path(), own);
-    const ChildResult linked = runChild(user.as(probeSpec({probe, "env"}, output("linked"), environment)));
-    EXPECT_TRUE(linked.output.ends_with("temporary files in (unset)\n")) << linked.output;
-    fs::remove(own);
 }
 
 TEST_F(EngineProcesses, RootAndANormalUserTakeTurns)

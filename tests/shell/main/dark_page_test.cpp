@@ -13,7 +13,6 @@
 #include <QPalette>
 #include <QSet>
 #include <QStyleFactory>
-#include <QWebEngineScript>
 #include <QWebEngineView>
 
 using namespace sonorix;
@@ -28,19 +27,6 @@ int lightnessOf(const QString& cssColour)
     if (parts.size() != 3)
         return -1;
     return QColor(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()).lightness();
-}
-
-QString evaluateInView(QWebEngineView* view, const QString& script)
-{
-    QString result;
-    bool done = false;
-    view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& value) {
-        result = value.toString();
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
-        return {};
-    return result;
 }
 
 }  // namespace

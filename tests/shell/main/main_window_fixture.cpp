@@ -168,19 +168,22 @@ bool loadOwnPage(TfrmMain& window, const std::string& path)
            && QTest::qWaitFor([&] { return !web->view()->page()->isLoading(); }, 10000);
 }
 
-QString evaluateInPage(TfrmMain& window, const QString& script)
+QString evaluateInView(QWebEngineView* view, const QString& script)
 {
-    auto* web = dynamic_cast<WebResultView*>(window.Browser);
     QString result;
     bool done = false;
-    web->view()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                                       [&](const QVariant& value) {
-                                           result = value.toString();
-                                           done = true;
-                                       });
+    view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& value) {
+        result = value.toString();
+        done = true;
+    });
     if (!QTest::qWaitFor([&] { return done; }, 10000))
         return {};
     return result;
+}
+
+QString evaluateInPage(TfrmMain& window, const QString& script)
+{
+    return evaluateInView(dynamic_cast<WebResultView*>(window.Browser)->view(), script);
 }
 
 QStringList frequencyClassLooks(TfrmMain& window)

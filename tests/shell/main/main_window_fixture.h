@@ -127,7 +127,9 @@ std::string putClassSamplePage(ProgramFolder& folder);
 bool loadOwnPage(TfrmMain& window, const std::string& path);
 
 // The result of a script run on the view's page by the test (pages run no
-// script of their own); empty when it gives none within 10 s.
+// script of their own); empty when it gives none within 10 s. The first
+// takes any view (the help window's too), the second the window's own.
+QString evaluateInView(QWebEngineView* view, const QString& script);
 QString evaluateInPage(TfrmMain& window, const QString& script);
 
 // How the page shown draws the five frequency classes of the class sample

@@ -301,6 +301,8 @@ void Database::open()
         throw Error(m_impl->refusedMessage);
     if (!m_impl->unreachableName.empty() && m_impl->unreachableName == m_impl->name)
         throw Error(m_impl->unreachableMessage);
+    if (!isServerDatabaseName(m_impl->name))
+        reuseEngineFiles();
     const std::string dpb = m_impl->connectionBlock(false, {}, 0);
     m_impl->guard.claim(m_impl->name);
     StatusVector status;

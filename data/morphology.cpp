@@ -105,7 +105,10 @@ public:
     // into words as well finds too many false compounds.
     // An ending or a prefix on a known word comes before one on a made
     // word: "unchanged" is un- before "changed", not "unchang" with -ed.
-    std::vector<std::string> derive(const std::string& word, int depth, std::string* how) const
+    // Without `splits`, no compound or hyphenated split is tried for the
+    // word itself.
+    std::vector<std::string> derive(const std::string& word, int depth, std::string* how,
+                                    bool splits = true) const
     {
         std::vector<std::string> result = byEnding(word, 0, how);
         if (result.empty())
@@ -114,9 +117,9 @@ public:
             result = byEnding(word, depth, how);
         if (result.empty() && depth > 0)
             result = byPrefix(word, depth, how);
-        if (result.empty() && depth > 0)
+        if (result.empty() && depth > 0 && splits)
             result = byHyphenatedParts(word, depth, how);
-        if (result.empty() && depth > 0)
+        if (result.empty() && depth > 0 && splits)
             result = byCompound(word, depth, how);
         return result;
     }
@@ -162,10 +165,14 @@ private:
             // So does the verb in -the: "bathed" is from "bathe", "clothing"
             // from "clothe".
             if (startsWithVowel(suffix.ending)
-                && (endsConsonantVowelConsonant(base)
-                    || (suffix.ending != Ending::Er && base.ends_with("th")))) {
+                && (endsConsonantVowelConsonant(base) || base.ends_with("th"))) {
                 const std::string withE = std::string(base) + "e";
+                // A rare word in -e is no stem, and the base without the e
+                // would have doubled its consonant or sounded DH: "paper"
+                // is neither pape-r nor pap-er, "rather" no rathe-r.
                 if (const std::vector<std::string>* known = find(withE)) {
+                    if (frequencyClass(withE) > wordClass + kRarerStem)
+                        continue;
                     bestStem = withE;
                     bestPronunciations = *known;
                     bestClass = 0;
@@ -201,6 +208,12 @@ private:
                 bestClass = stemClass;
             }
             if (bestPronunciations.empty())
+                continue;
+            // "-ther" sounds DH: "mother", "bother", "heather" are no moth-er,
+            // both-er, heath-er; a stem ending in TH takes no -er.
+            if (suffix.ending == Ending::Er
+                && std::any_of(bestPronunciations.begin(), bestPronunciations.end(),
+                               [](const std::string& p) { return p.ends_with(" TH"); }))
                 continue;
             if (m_known.families)
                 bestPronunciations = m_known.families->orderedByFamily(
@@ -301,11 +314,13 @@ private:
         const SecondPartStress stress = m_known.compoundStress
                                             ? m_known.compoundStress->choose(word.substr(*best), m_ignored)
                                             : SecondPartStress::Kept;
-        if (stress == SecondPartStress::NoCompound)
+        if (stress == SecondPartStress::NoCompound
+            || (m_known.compoundStress && !m_known.compoundStress->beginsCompounds(first, m_ignored)))
             return {};
         if (m_known.compoundStress)
             bestSecond = m_known.compoundStress->orderedTails(word.substr(*best), std::move(bestSecond),
                                                               stress, m_ignored);
+        keepPastTenseSound(first, word.substr(*best), bestSecond);
         std::vector<std::string> result;
         for (const std::string& head : *find(first))
             for (const std::string& tail : bestSecond)
@@ -316,6 +331,28 @@ private:
                       : stress == SecondPartStress::Reduced  ? ", reduced"
                                                              : "");
         return result;
+    }
+
+    // A compound that is the past of a listed compound verb in -i-e
+    // ("nosedove", "skydove": nosedive, skydive) means the verb's past, so
+    // of a second word with several sounds ("dove" D AH1 V, the bird, and
+    // D OW1 V) it keeps the past's OW.
+    void keepPastTenseSound(const std::string& first, const std::string& second,
+                            std::vector<std::string>& tails) const
+    {
+        const std::size_t o = second.rfind('o');
+        if (tails.size() < 2 || o == std::string::npos || o + 3 != second.size() || !second.ends_with('e'))
+            return;
+        std::string verb = first + second;
+        verb[first.size() + o] = 'i';
+        if (!m_known.frequencyClasses.contains(verb) && !find(verb))
+            return;
+        std::vector<std::string> past;
+        for (const std::string& tail : tails)
+            if (tail.find("OW1") != std::string::npos)
+                past.push_back(tail);
+        if (!past.empty())
+            tails = std::move(past);
     }
 
     const KnownWords& m_known;
@@ -343,8 +380,9 @@ Derivation derivePronunciations(std::string_view word, const KnownWords& known, 
     constexpr int kDepth = 1;
     Derivation derivation;
     const Deriver deriver(known, ignored);
-    derivation.pronunciations = deriver.derive(std::string(word), kDepth, &derivation.how);
-    // A British spelling sounds like the American one.
+    derivation.pronunciations = deriver.derive(std::string(word), kDepth, &derivation.how, false);
+    // A British spelling sounds like the American one, before a split into
+    // words: "candour" is candor, no can-dour.
     for (const std::string& spelling : americanSpellings(word)) {
         if (!derivation.pronunciations.empty())
             break;
@@ -352,6 +390,8 @@ Derivation derivePronunciations(std::string_view word, const KnownWords& known, 
         if (!derivation.pronunciations.empty())
             derivation.how = "spelt " + spelling;
     }
+    if (derivation.pronunciations.empty())
+        derivation.pronunciations = deriver.derive(std::string(word), kDepth, &derivation.how);
     return derivation;
 }
 

@@ -24,6 +24,10 @@ std::size_t normalise(std::vector<std::string>& symbols, ReducedVowels reduced)
     if (last == symbols.size())
         return last;
     symbols[last].back() = '1';
+    // "fire" F AY1 ER0 and "hire" HH AY1 R, "flower" and "flour": one sound.
+    if (last + 1 < symbols.size() && symbols[last + 1] == "ER0"
+        && (symbols[last] == "AY1" || symbols[last] == "AW1"))
+        symbols[last + 1] = "R";
     for (std::size_t i = last + 1; reduced == ReducedVowels::Merged && i < symbols.size(); ++i)
         if (symbols[i] == "IH0")
             symbols[i] = "AH0";

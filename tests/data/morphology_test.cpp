@@ -87,6 +87,18 @@ KnownWords smallDictionary()
         {"lead", {"L EH1 D", "L IY1 D"}},
         {"leader", {"L IY1 D ER0"}},
         {"leadership", {"L IY1 D ER0 SH IH2 P"}},
+        {"moth", {"M AO1 TH"}},
+        {"breath", {"B R EH1 TH"}},
+        {"breathe", {"B R IY1 DH"}},
+        {"pap", {"P AE1 P"}},
+        {"pape", {"P EY1 P"}},
+        {"nose", {"N OW1 Z"}},
+        {"dove", {"D AH1 V", "D OW1 V"}},
+        {"nosedive", {"N OW1 Z D AY2 V"}},
+        {"candor", {"K AE1 N D ER0"}},
+        {"can", {"K AE1 N"}},
+        {"dour", {"D AW1 ER0"}},
+        {"drafty", {"D R AE1 F T IY0"}},
     };
     for (const auto& [word, pronunciations] : known.pronunciations)
         known.frequencyClasses[word] = 1;
@@ -94,6 +106,8 @@ KnownWords smallDictionary()
     known.frequencyClasses["passe"] = 9;
     known.frequencyClasses["allie"] = 9;
     known.frequencyClasses["dang"] = 7;
+    known.frequencyClasses["pape"] = 9;
+    known.frequencyClasses["paper"] = 1;   // listed, no pronunciation
     known.frequencyClasses["danger"] = 1;  // listed, no pronunciation
     known.frequencyClasses["finer"] = 2;   // comparatives: a superlative needs one
     known.frequencyClasses["younger"] = 1;
@@ -133,6 +147,9 @@ TEST(Morphology, EndingsSoundAfterTheStemAndUndoTheSpelling)
         {"danger", {}},                            // much commoner than "dang"
         {"dinges", {}},                            // -es after a hissing end only
         {"honest", {}},                            // no comparative "honer"
+        {"mother", {}},                            // -ther sounds DH: no moth-er
+        {"breather", {"B R IY1 DH ER0"}},          // from "breathe", not "breath"
+        {"paper", {}},                             // "pap" would double its p, "pape" is rare
         {"finest", {"F AY1 N AH0 S T"}},
         {"approximately", {"AH0 P R AA1 K S AH0 M AH0 T L IY0", "AH0 P R AA1 K S AH0 M EY2 T L IY0"}},
         {"leads", {"L IY1 D Z", "L EH1 D Z"}},  // as leader, leadership
@@ -158,8 +175,11 @@ TEST(Morphology, EndingsSoundAfterTheStemAndUndoTheSpelling)
         {"rigours", {"R IH1 G ER0 Z"}},  // British spellings as the American ones
         {"theatres", {"TH IY1 AH0 T ER0 Z"}},
         {"travelled", {"T R AE1 V AH0 L D"}},
-        {"bobbin", {}},   // no split inside a doubled letter
-        {"hostage", {}},  // -age is no word of a compound
+        {"candour", {"K AE1 N D ER0"}},  // the American spelling before can-dour
+        {"draughtier", {"D R AE1 F T IY0 ER0"}},
+        {"nosedove", {"N OW1 Z D OW2 V"}},  // the past of nosedive, not the bird
+        {"bobbin", {}},                     // no split inside a doubled letter
+        {"hostage", {}},                    // -age is no word of a compound
         {"zyxt", {}},
     };
     for (const auto& [word, expected] : cases)
@@ -230,6 +250,37 @@ TEST(CompoundStress, AMadeCompoundFollowsTheDictionarysCompounds)
               (std::vector<std::string>{"K AH1 T L EH2 T"}));
     EXPECT_EQ(asSecondPart("K AA1 N T EH2 K S T", SecondPartStress::Reduced), "K AH0 N T EH0 K S T");
     EXPECT_EQ(asSecondPart("B ER1 N", SecondPartStress::Reduced), "B ER0 N");
+}
+
+// A first word is taken for one only where the dictionary's words beginning
+// with it begin with its sounds.
+TEST(CompoundStress, AFirstWordKeepsItsSounds)
+{
+    KnownWords known;
+    known.pronunciations = {
+        {"con", {"K AA1 N"}},
+        {"form", {"F AO1 R M"}},
+        {"conform", {"K AH0 N F AO1 R M"}},
+        {"tend", {"T EH1 N D"}},
+        {"contend", {"K AH0 N T EH1 N D"}},
+        {"done", {"D AH1 N"}},
+        {"bed", {"B EH1 D"}},
+        {"time", {"T AY1 M"}},
+        {"bedtime", {"B EH1 D T AY2 M"}},
+        {"bug", {"B AH1 G"}},
+        {"bedbug", {"B EH1 D B AH2 G"}},
+        {"sore", {"S AO1 R"}},
+    };
+    for (const auto& [word, pronunciations] : known.pronunciations)
+        known.frequencyClasses[word] = 1;
+    known.compoundStress = CompoundStressTable::learn(
+        known, [&known](const std::string& part) { return isCompoundPart(part, known); });
+    EXPECT_TRUE(derivePronunciations("condone", known).pronunciations.empty());  // con- sounds K AH0 N
+    EXPECT_EQ(derivePronunciations("bedsore", known).pronunciations,
+              (std::vector<std::string>{"B EH1 D S AO2 R"}));
+    // The word measured as if missing does not count: one word left is too few.
+    EXPECT_FALSE(known.compoundStress->beginsCompounds("con"));
+    EXPECT_TRUE(known.compoundStress->beginsCompounds("con", "conform"));
 }
 
 // Surnames and rare words do not outvote the words writers use.

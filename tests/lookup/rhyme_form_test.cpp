@@ -19,7 +19,11 @@ TEST(RhymeForm, StoresWhatWritersCountAsPerfectRhymes)
         {"HH IH1 N JH AH0 Z", "HH IH1 N JH AH0 Z", "IH1 N JH AH0 Z"},
         {"S IH1 N JH IH0 Z", "S IH1 N JH AH0 Z", "IH1 N JH AH0 Z"},                    // reduced vowels alike
         {"IH2 N F ER0 M EY1 SH IH0 N", "IH2 N F ER0 M EY1 SH AH0 N", "EY1 SH AH0 N"},  // before it: kept
-        {"DH AH0", "DH AH0", "DH AH0"},  // no stressed vowel: unchanged
+        {"F AY1 ER0", "F AY1 R", "AY1 R"},  // fire rhymes with hire HH AY1 R
+        {"F L AW1 ER0 Z", "F L AW1 R Z", "AW1 R Z"},
+        {"L OY1 ER0", "L OY1 ER0", "OY1 ER0"},
+        {"HH AY1 ER0 AA2 R K IY0", "HH AY1 ER0 AA1 R K IY0", "AA1 R K IY0"},  // only after the last
+        {"DH AH0", "DH AH0", "DH AH0"},                                       // no stressed vowel: unchanged
         {"DH IH0", "DH IH0", "DH IH0"},
         {"HH M", "HH M", "HH M"},
     };

@@ -103,6 +103,7 @@ CompoundStressTable::learn(const KnownWords& known, const std::function<bool(con
         if (!isLettersOnly(word) || frequency == known.frequencyClasses.end()
             || frequency->second > kLearnedClass)
             continue;
+
         for (std::size_t split = 3; split + 3 <= word.size(); ++split) {
             if (word[split - 1] == word[split])
                 continue;
@@ -112,7 +113,12 @@ CompoundStressTable::learn(const KnownWords& known, const std::function<bool(con
                 && known.pronunciations.contains(first) && isPart(first)) {
                 // A word that ends unlike the second word ("laceration")
                 // is no compound and tells nothing of the first.
-                if (table->addWord(word, pronunciations, second, known))
+                // "tearing" and "flushed" are tear-ing and flush-ed, and tell
+                // nothing of how "ring" and "shed" sound in a compound
+                // (keyring, toolshed); they still tell that "tea" and "flu"
+                // keep their sounds.
+                const bool acrossEnding = isSplitAcrossEnding(word, second, known);
+                if (table->addWord(word, pronunciations, second, known, !acrossEnding))
                     table->addHead(word, pronunciations, first, known);
             }
         }
@@ -121,7 +127,7 @@ CompoundStressTable::learn(const KnownWords& known, const std::function<bool(con
 }
 
 bool CompoundStressTable::addWord(const std::string& word, const std::vector<std::string>& pronunciations,
-                                  const std::string& second, const KnownWords& known)
+                                  const std::string& second, const KnownWords& known, bool keep)
 {
     std::set<std::string> own;
     for (const std::string& p : pronunciations)
@@ -144,7 +150,8 @@ bool CompoundStressTable::addWord(const std::string& word, const std::vector<std
         }
     }
     const bool matched = record.matches != 0;
-    m_records[second].push_back(std::move(record));
+    if (keep)
+        m_records[second].push_back(std::move(record));
     return matched;
 }
 

@@ -65,9 +65,10 @@ private:
         unsigned char matches = 0;        // bit per SecondPartStress Kept..Reduced
         std::array<unsigned, 3> tails{};  // per SecondPartStress: bit per pronunciation that matched
     };
-    // False when the word ends unlike `second` in every way.
+    // Counts the word for `second` when `keep`; false when it ends unlike
+    // `second` in every way.
     bool addWord(const std::string& word, const std::vector<std::string>& pronunciations,
-                 const std::string& second, const KnownWords& known);
+                 const std::string& second, const KnownWords& known, bool keep);
     void addHead(const std::string& word, const std::vector<std::string>& pronunciations,
                  const std::string& first, const KnownWords& known);
 

@@ -105,10 +105,10 @@ public:
     // into words as well finds too many false compounds.
     // An ending or a prefix on a known word comes before one on a made
     // word: "unchanged" is un- before "changed", not "unchang" with -ed.
-    // Without `splits`, no compound or hyphenated split is tried for the
-    // word itself.
+    // Without `compounds`, no split into two words written together is
+    // tried for the word itself.
     std::vector<std::string> derive(const std::string& word, int depth, std::string* how,
-                                    bool splits = true) const
+                                    bool compounds = true) const
     {
         std::vector<std::string> result = byEnding(word, 0, how);
         if (result.empty())
@@ -117,9 +117,9 @@ public:
             result = byEnding(word, depth, how);
         if (result.empty() && depth > 0)
             result = byPrefix(word, depth, how);
-        if (result.empty() && depth > 0 && splits)
+        if (result.empty() && depth > 0)
             result = byHyphenatedParts(word, depth, how);
-        if (result.empty() && depth > 0 && splits)
+        if (result.empty() && depth > 0 && compounds)
             result = byCompound(word, depth, how);
         return result;
     }
@@ -308,7 +308,7 @@ private:
                 bestSecond = std::move(seconds);
             }
         }
-        if (!best)
+        if (!best || isSplitAcrossEnding(word, word.substr(*best), m_known, m_ignored))
             return {};
         const std::string first = word.substr(0, *best);
         const SecondPartStress stress = m_known.compoundStress
@@ -372,6 +372,30 @@ bool isCompoundPart(const std::string& part, const KnownWords& known)
         "our",   "one",  "ill",  "ken",  "very", "the",  "and",   "any",   "ants",  "ate",  "est"};
     const int maxClass = part.size() <= 3 ? 3 : 5;
     return part.size() >= 3 && frequencyClassOf(part, known) <= maxClass && !kSuffixLike.contains(part);
+}
+
+bool isListedWordWithEnding(std::string_view word, const KnownWords& known, std::string_view ignored)
+{
+    for (const Suffix& suffix : suffixes()) {
+        if ((suffix.ending != Ending::Ed && suffix.ending != Ending::Ing)
+            || word.size() <= suffix.spelling.size() || !word.ends_with(suffix.spelling))
+            continue;
+        // Of three letters at least before the ending: "shed" is no she-d.
+        const std::string_view base = word.substr(0, word.size() - suffix.spelling.size());
+        if (base.size() < 3)
+            continue;
+        for (const std::string& stem : stemSpellings(base, suffix))
+            if (stem != ignored
+                && (known.frequencyClasses.contains(stem) || known.pronunciations.contains(stem)))
+                return true;
+    }
+    return false;
+}
+
+bool isSplitAcrossEnding(std::string_view word, std::string_view second, const KnownWords& known,
+                         std::string_view ignored)
+{
+    return isListedWordWithEnding(word, known, ignored) && !isListedWordWithEnding(second, known, ignored);
 }
 
 Derivation derivePronunciations(std::string_view word, const KnownWords& known, std::string_view ignored)

@@ -283,6 +283,46 @@ TEST(CompoundStress, AFirstWordKeepsItsSounds)
     EXPECT_TRUE(known.compoundStress->beginsCompounds("con", "conform"));
 }
 
+// A split through an -ing or -ed on a listed word is no compound: it is
+// neither learned from nor made.
+TEST(CompoundStress, NoSplitThroughTheEndingOfAListedWord)
+{
+    KnownWords known;
+    known.pronunciations = {
+        {"ring", {"R IH1 NG"}},
+        {"tea", {"T IY1"}},
+        {"tear", {"T EH1 R"}},
+        {"tearing", {"T EH1 R IH0 NG"}},
+        {"flu", {"F L UW1"}},
+        {"flush", {"F L AH1 SH"}},
+        {"flushing", {"F L AH1 SH IH0 NG"}},
+        {"key", {"K IY1"}},
+        {"zing", {"Z IH1 NG"}},
+        {"alkali", {"AE1 L K AH0 L AY2"}},
+        {"counter", {"K AW1 N T ER0"}},
+        {"mine", {"M AY1 N"}},
+        {"mined", {"M AY1 N D"}},
+        {"sea", {"S IY1"}},
+        {"sear", {"S IH1 R"}},
+        {"searing", {"S IH1 R IH0 NG"}},
+    };
+    for (const auto& [word, pronunciations] : known.pronunciations)
+        known.frequencyClasses[word] = 1;
+    known.frequencyClasses["alkalize"] = 8;  // listed, no pronunciation
+    known.frequencyClasses["countermine"] = 8;
+    known.compoundStress = CompoundStressTable::learn(
+        known, [&known](const std::string& part) { return isCompoundPart(part, known); });
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"keyring", {"K IY1 R IH2 NG"}},  // "tearing", "searing" are no votes for an unstressed "ring"
+        {"alkalizing", {}},               // alkalize-ing, no alkali-zing
+        {"countermined", {"K AW1 N T ER0 M AY2 N D"}},  // "mined" is a word with its ending
+    };
+    for (const auto& [word, expected] : cases)
+        EXPECT_EQ(derivePronunciations(word, known).pronunciations, expected) << word;
+    EXPECT_TRUE(isSplitAcrossEnding("tearing", "ring", known));
+    EXPECT_FALSE(isSplitAcrossEnding("toolshed", "shed", known));  // no "tools" before -hed
+}
+
 // Surnames and rare words do not outvote the words writers use.
 TEST(CompoundStress, OnlyWordsOfTheCommonListsTell)
 {

@@ -5,6 +5,7 @@
 #include "data/guess_plausibility.h"
 #include "data/morphology.h"
 #include "data/spelling_variants.h"
+#include "data/strong_past.h"
 #include "data/word_families.h"
 
 #include <gtest/gtest.h>
@@ -410,6 +411,20 @@ TEST(GuessPlausibility, AGuessNeedsAVowelForEachSpelledVowelGroup)
     EXPECT_EQ(withSyllabicR("S AA1 M OW0 V R Z"), "S AA1 M OW0 V ER0 Z");
     EXPECT_EQ(withSyllabicR("F R EY1 K AA1 R"), "F R EY1 K AA1 R");  // beside a vowel R stays
     EXPECT_TRUE(isPlausibleGuess("camphor", withSyllabicR("K AE1 M F R")));
+}
+
+TEST(StrongPast, APastOfTheDriveClassSoundsOW)
+{
+    KnownWords known;
+    known.frequencyClasses = {{"shrive", 6}, {"stride", 3}, {"live", 1}, {"prise", 8}};
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"shrove", "SH R AH1 V", "SH R OW1 V"},
+        {"strode", "S T R AA1 D", "S T R OW1 D"},
+        {"prove", "P R AH1 V", "P R AH1 V"},  // no verb "prive"
+        {"love", "L AH1 V", "L AH1 V"},       // "live" has no r before its i
+    };
+    for (const auto& [word, guess, expected] : cases)
+        EXPECT_EQ(withStrongPastVowel(word, guess, known), expected) << word;
 }
 
 TEST(SpellingVariants, RewriteBritishSpellingsOnlyWhereTheyAre)

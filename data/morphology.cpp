@@ -27,10 +27,12 @@ constexpr std::array kPrefixes = {
     Prefix{"mis", "M IH0 S"},       Prefix{"un", "AH0 N"},       Prefix{"re", "R IY0"},
 };
 
-// The position of the first primary stress among the vowels.
-std::size_t primaryStressVowel(std::string_view pronunciation)
+// The position of the first primary stress among the vowels; -1 for a
+// weak form without one ("did" D IH0 D, "can" K AH0 N), which a derived
+// word never has.
+int primaryStressVowel(std::string_view pronunciation)
 {
-    std::size_t vowel = 0;
+    int vowel = 0;
     for (const std::string& symbol : phonemeSymbols(pronunciation)) {
         const char last = symbol.back();
         if (last == '1')
@@ -38,7 +40,14 @@ std::size_t primaryStressVowel(std::string_view pronunciation)
         if (last == '0' || last == '2')
             ++vowel;
     }
-    return vowel;
+    return -1;
+}
+
+// A stem's weak forms go last: "canned" K AE1 N D, not K AH0 N D.
+void weakFormsLast(std::vector<std::string>& pronunciations)
+{
+    std::stable_partition(pronunciations.begin(), pronunciations.end(),
+                          [](const std::string& p) { return primaryStressVowel(p) >= 0; });
 }
 
 // -ed and -ing make verbs: of a stem that is a noun and a verb, the verb's
@@ -219,6 +228,7 @@ private:
                 bestPronunciations = m_known.families->orderedByFamily(
                     m_known, bestStem, std::move(bestPronunciations), m_ignored);
             preferVerbSounding(bestPronunciations, bestStem, suffix.ending);
+            weakFormsLast(bestPronunciations);
             std::vector<std::string> result;
             for (const std::string& pronunciation : bestPronunciations)
                 addUnique(result, withEnding(pronunciation, suffix.ending, bestStem));
@@ -239,9 +249,14 @@ private:
                 stem.erase(0, 1);
             if (stem.size() < 3)
                 continue;
-            const std::vector<std::string> stems = pronounce(stem, depth - 1);
+            std::vector<std::string> stems = pronounce(stem, depth - 1);
             if (stems.empty())
                 continue;
+            // re-, mis- and out- make verbs: "recombine" K AH0 M B AY1 N,
+            // "reincarnate" EY2 T, as -ed and -ing do.
+            if (prefix.spelling == "re" || prefix.spelling == "mis" || prefix.spelling == "out")
+                preferVerbSounding(stems, stem, Ending::Ed);
+            weakFormsLast(stems);
             std::vector<std::string> result;
             for (const std::string& pronunciation : stems)
                 addUnique(result, std::string(prefix.sound) + " " + pronunciation);

@@ -97,7 +97,8 @@ KnownWords smallDictionary()
         {"dove", {"D AH1 V", "D OW1 V"}},
         {"nosedive", {"N OW1 Z D AY2 V"}},
         {"candor", {"K AE1 N D ER0"}},
-        {"can", {"K AE1 N"}},
+        {"can", {"K AH0 N", "K AE1 N"}},
+        {"combine", {"K AA1 M B AY0 N", "K AH0 M B AY1 N"}},
         {"dour", {"D AW1 ER0"}},
         {"drafty", {"D R AE1 F T IY0"}},
     };
@@ -148,9 +149,11 @@ TEST(Morphology, EndingsSoundAfterTheStemAndUndoTheSpelling)
         {"danger", {}},                            // much commoner than "dang"
         {"dinges", {}},                            // -es after a hissing end only
         {"honest", {}},                            // no comparative "honer"
-        {"mother", {}},                            // -ther sounds DH: no moth-er
-        {"breather", {"B R IY1 DH ER0"}},          // from "breathe", not "breath"
-        {"paper", {}},                             // "pap" would double its p, "pape" is rare
+        {"canned", {"K AE1 N D", "K AH0 N D"}},    // a weak form goes last
+        {"recombine", {"R IY0 K AH0 M B AY1 N", "R IY0 K AA1 M B AY0 N"}},  // re- makes a verb
+        {"mother", {}},                                                     // -ther sounds DH: no moth-er
+        {"breather", {"B R IY1 DH ER0"}},                                   // from "breathe", not "breath"
+        {"paper", {}},  // "pap" would double its p, "pape" is rare
         {"finest", {"F AY1 N AH0 S T"}},
         {"approximately", {"AH0 P R AA1 K S AH0 M AH0 T L IY0", "AH0 P R AA1 K S AH0 M EY2 T L IY0"}},
         {"leads", {"L IY1 D Z", "L EH1 D Z"}},  // as leader, leadership

@@ -203,6 +203,11 @@ private:
                 // A word of two letters takes no ending here: be-er, di-s.
                 if (stem.size() < 3 || (baseIsDoubledWord && stem.size() < base.size()) || isInflected(stem))
                     continue;
+                // A word in -eer or -ier is seldom -er on a word in -ee or
+                // -ie: "beer", "peer", "career", "pier", "tier" sound IH1 R.
+                if (suffix.ending == Ending::Er && stem.size() == base.size() + 1
+                    && (stem.ends_with("ee") || stem.ends_with("ie")))
+                    continue;
                 const std::vector<std::string>* known = find(stem);
                 const int stemClass = known ? frequencyClass(stem) : 11;
                 // A word much commoner than a stem is not made from it:

@@ -99,6 +99,7 @@ KnownWords smallDictionary()
         {"candor", {"K AE1 N D ER0"}},
         {"can", {"K AH0 N", "K AE1 N"}},
         {"combine", {"K AA1 M B AY0 N", "K AH0 M B AY1 N"}},
+        {"pie", {"P AY1"}},
         {"dour", {"D AW1 ER0"}},
         {"drafty", {"D R AE1 F T IY0"}},
     };
@@ -151,9 +152,10 @@ TEST(Morphology, EndingsSoundAfterTheStemAndUndoTheSpelling)
         {"honest", {}},                            // no comparative "honer"
         {"canned", {"K AE1 N D", "K AH0 N D"}},    // a weak form goes last
         {"recombine", {"R IY0 K AH0 M B AY1 N", "R IY0 K AA1 M B AY0 N"}},  // re- makes a verb
-        {"mother", {}},                                                     // -ther sounds DH: no moth-er
-        {"breather", {"B R IY1 DH ER0"}},                                   // from "breathe", not "breath"
-        {"paper", {}},  // "pap" would double its p, "pape" is rare
+        {"pier", {}},                      // -ier is not -er on a word in -ie
+        {"mother", {}},                    // -ther sounds DH: no moth-er
+        {"breather", {"B R IY1 DH ER0"}},  // from "breathe", not "breath"
+        {"paper", {}},                     // "pap" would double its p, "pape" is rare
         {"finest", {"F AY1 N AH0 S T"}},
         {"approximately", {"AH0 P R AA1 K S AH0 M AH0 T L IY0", "AH0 P R AA1 K S AH0 M EY2 T L IY0"}},
         {"leads", {"L IY1 D Z", "L EH1 D Z"}},  // as leader, leadership

@@ -36,7 +36,7 @@ std::size_t normalise(std::vector<std::string>& symbols, ReducedVowels reduced)
     if (reduced == ReducedVowels::Kept)
         return last;
     for (std::size_t i = last + 1; i < symbols.size(); ++i)
-        if (symbols[i] == "IH0")
+        if (symbols[i] == "IH0" || symbols[i] == "EH0")
             symbols[i] = "AH0";
     // An unstressed vowel that speakers may leave out is left out: between
     // a consonant and L, R or N before a vowel ("swindlers" S W IH1 N D AH0

@@ -252,7 +252,9 @@ private:
             std::string stem = word.substr(prefix.spelling.size());
             if (stem.starts_with('-'))
                 stem.erase(0, 1);
-            if (stem.size() < 3)
+            // As with endings, a word much commoner than a stem is not made
+            // from it: "reach" is no re-ach, "relish" no re-lish.
+            if (stem.size() < 3 || (find(stem) && frequencyClass(stem) > frequencyClass(word) + kRarerStem))
                 continue;
             std::vector<std::string> stems = pronounce(stem, depth - 1);
             if (stems.empty())

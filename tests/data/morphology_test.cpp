@@ -100,6 +100,7 @@ KnownWords smallDictionary()
         {"can", {"K AH0 N", "K AE1 N"}},
         {"combine", {"K AA1 M B AY0 N", "K AH0 M B AY1 N"}},
         {"pie", {"P AY1"}},
+        {"ach", {"AA1 K"}},
         {"dour", {"D AW1 ER0"}},
         {"drafty", {"D R AE1 F T IY0"}},
     };
@@ -110,6 +111,8 @@ KnownWords smallDictionary()
     known.frequencyClasses["allie"] = 9;
     known.frequencyClasses["dang"] = 7;
     known.frequencyClasses["pape"] = 9;
+    known.frequencyClasses["ach"] = 9;
+    known.frequencyClasses["reach"] = 1;   // listed, no pronunciation
     known.frequencyClasses["paper"] = 1;   // listed, no pronunciation
     known.frequencyClasses["danger"] = 1;  // listed, no pronunciation
     known.frequencyClasses["finer"] = 2;   // comparatives: a superlative needs one
@@ -153,6 +156,7 @@ TEST(Morphology, EndingsSoundAfterTheStemAndUndoTheSpelling)
         {"canned", {"K AE1 N D", "K AH0 N D"}},    // a weak form goes last
         {"recombine", {"R IY0 K AH0 M B AY1 N", "R IY0 K AA1 M B AY0 N"}},  // re- makes a verb
         {"pier", {}},                      // -ier is not -er on a word in -ie
+        {"reach", {}},                     // "ach" is far rarer than the word
         {"mother", {}},                    // -ther sounds DH: no moth-er
         {"breather", {"B R IY1 DH ER0"}},  // from "breathe", not "breath"
         {"paper", {}},                     // "pap" would double its p, "pape" is rare

@@ -92,6 +92,9 @@ int frequencyClassOf(const std::string& word, const KnownWords& known)
 // The frequency class of SCOWL size 70.
 constexpr int kCommonListClass = 8;
 
+// Endings after which no -er or -est follows.
+constexpr std::array<std::string_view, 5> kEndedStems = {"ing", "est", "ly", "ed", "er"};
+
 // How many frequency classes a known stem may be rarer than its word.
 constexpr int kRarerStem = 2;
 
@@ -213,6 +216,12 @@ private:
                 // A word much commoner than a stem is not made from it:
                 // "danger" is no dang-er, "ever" no eve-r.
                 if (stemClass >= bestClass || (known && stemClass > wordClass + kRarerStem))
+                    continue;
+                // -er and -est go on no made word with an ending of its own:
+                // "jokester" is no jokest-er, "hotelier" no hotely-er.
+                if (!known && (suffix.ending == Ending::Er || suffix.ending == Ending::Est)
+                    && std::any_of(kEndedStems.begin(), kEndedStems.end(),
+                                   [&](std::string_view end) { return stem.ends_with(end); }))
                     continue;
                 std::vector<std::string> pronunciations = known ? *known : pronounce(stem, depth - 1);
                 if (pronunciations.empty())

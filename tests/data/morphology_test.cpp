@@ -101,6 +101,7 @@ KnownWords smallDictionary()
         {"combine", {"K AA1 M B AY0 N", "K AH0 M B AY1 N"}},
         {"pie", {"P AY1"}},
         {"ach", {"AA1 K"}},
+        {"joke", {"JH OW1 K"}},
         {"dour", {"D AW1 ER0"}},
         {"drafty", {"D R AE1 F T IY0"}},
     };
@@ -112,6 +113,7 @@ KnownWords smallDictionary()
     known.frequencyClasses["dang"] = 7;
     known.frequencyClasses["pape"] = 9;
     known.frequencyClasses["ach"] = 9;
+    known.frequencyClasses["joker"] = 1;   // so "jokest" can be made
     known.frequencyClasses["reach"] = 1;   // listed, no pronunciation
     known.frequencyClasses["paper"] = 1;   // listed, no pronunciation
     known.frequencyClasses["danger"] = 1;  // listed, no pronunciation

@@ -92,8 +92,8 @@ int frequencyClassOf(const std::string& word, const KnownWords& known)
 // The frequency class of SCOWL size 70.
 constexpr int kCommonListClass = 8;
 
-// Endings after which no -er or -est follows.
-constexpr std::array<std::string_view, 5> kEndedStems = {"ing", "est", "ly", "ed", "er"};
+// Endings after which no -er or -est follows ("-ly" does: "churchlier").
+constexpr std::array<std::string_view, 4> kEndedStems = {"ing", "est", "ed", "er"};
 
 // How many frequency classes a known stem may be rarer than its word.
 constexpr int kRarerStem = 2;
@@ -217,8 +217,8 @@ private:
                 // "danger" is no dang-er, "ever" no eve-r.
                 if (stemClass >= bestClass || (known && stemClass > wordClass + kRarerStem))
                     continue;
-                // -er and -est go on no made word with an ending of its own:
-                // "jokester" is no jokest-er, "hotelier" no hotely-er.
+                // -er and -est go on no made word with an ending of its own
+                // but -ly: "jokester" is no jokest-er.
                 if (!known && (suffix.ending == Ending::Er || suffix.ending == Ending::Est)
                     && std::any_of(kEndedStems.begin(), kEndedStems.end(),
                                    [&](std::string_view end) { return stem.ends_with(end); }))

@@ -102,6 +102,8 @@ KnownWords smallDictionary()
         {"pie", {"P AY1"}},
         {"ach", {"AA1 K"}},
         {"joke", {"JH OW1 K"}},
+        {"rosin", {"R AA1 Z AH0 N"}},
+        {"rosine", {"R OW0 Z IY1 N"}},
         {"dour", {"D AW1 ER0"}},
         {"drafty", {"D R AE1 F T IY0"}},
     };
@@ -113,6 +115,7 @@ KnownWords smallDictionary()
     known.frequencyClasses["dang"] = 7;
     known.frequencyClasses["pape"] = 9;
     known.frequencyClasses["ach"] = 9;
+    known.frequencyClasses["rosine"] = 9;
     known.frequencyClasses["joker"] = 1;   // so "jokest" can be made
     known.frequencyClasses["reach"] = 1;   // listed, no pronunciation
     known.frequencyClasses["paper"] = 1;   // listed, no pronunciation

@@ -2,6 +2,7 @@
 
 #include "engine/engine_folders.h"
 #include "engine/engine_root.h"
+#include "engine/kept_engine_files.h"
 
 #include "lookup/error.h"
 
@@ -68,6 +69,14 @@ bool& ownProviders()
     return own;
 }
 
+// The lock folder we chose, not one the user set (which other users or
+// programs may share).
+std::optional<fs::path>& ownLockFolder()
+{
+    static std::optional<fs::path> folder;
+    return folder;
+}
+
 std::string roomText(const fs::path& folder)
 {
     return "\"" + folder.string() + "\" (" + std::to_string(freeSpaceOf(folder) / 1024) + " kB free)";
@@ -118,8 +127,10 @@ void prepareOnce()
 
     if (!keepLock) {
         const auto lockFolder = *folder / "firebird-lock";
-        if (ensureOwnedFolder(lockFolder, user.uid))
+        if (ensureOwnedFolder(lockFolder, user.uid)) {
             ::setenv("FIREBIRD_LOCK", lockFolder.c_str(), 1);
+            ownLockFolder() = lockFolder;
+        }
     }
     if (!keepRoot) {
         if (const auto systemRoot = findSystemEngineRoot()) {
@@ -179,6 +190,18 @@ void reserveEngineFiles()
                 ::fallocate(descriptor, 0, 0, info.st_size);  // never an emulation that writes
             ::close(descriptor);
         }
+        if (ownLockFolder() && *ownLockFolder() == fs::path(lockFolder))
+            keepEngineFiles(*ownLockFolder());
+    });
+}
+
+void reuseEngineFiles()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const char* lockFolder = std::getenv("FIREBIRD_LOCK");
+        if (ownLockFolder() && lockFolder != nullptr && *ownLockFolder() == fs::path(lockFolder))
+            reuseKeptEngineFiles(*ownLockFolder());
     });
 }
 

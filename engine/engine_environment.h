@@ -41,4 +41,10 @@ const std::optional<std::filesystem::path>& engineFilesFolder();
 // full disk.
 void reserveEngineFiles();
 
+// Once per process, before the first attach: the engine's files kept from
+// an earlier process, with their blocks, back in place in our own lock
+// folder (kept_engine_files.h), so that neither process has to give the
+// blocks back and take them anew.
+void reuseEngineFiles();
+
 }  // namespace sonorix

@@ -121,6 +121,47 @@ TEST_F(EngineProcesses, PreparesTheUsersOwnFoldersOnceAndKeepsWhatTheUserSet)
     EXPECT_EQ(read.output, "rows=3\n");
 }
 
+// The engine makes its lock table and monitor file at the first attach and
+// removes them at the last; with their blocks reserved, each call would give
+// those back and take them anew. They are kept under a second name instead,
+// and the next process's engine starts the same files afresh.
+TEST_F(EngineProcesses, TheNextProcessReusesTheEnginesFilesWithTheirBlocks)
+{
+    const fs::path home = folder.path() / "home";
+    fs::create_directories(home);
+    const fs::path locks = home / ".cache" / "sonorix" / "firebird-lock";
+    const std::map<std::string, std::string> environment = {{"HOME", home.string()}, {"XDG_CACHE_HOME", ""}};
+
+    // Every kept file, by name, with its identity; each has its blocks.
+    auto keptFiles = [&] {
+        std::map<std::string, ino_t> kept;
+        for (const auto& entry : fs::directory_iterator(locks)) {
+            const std::string name = entry.path().filename().string();
+            struct stat info {};
+            EXPECT_FALSE(name.starts_with("fb_lock_") || name.starts_with("fb12_monitor_"))
+                << name << " left in place";
+            if (name.starts_with("kept-") && ::stat(entry.path().c_str(), &info) == 0) {
+                EXPECT_GE(info.st_blocks * 512, info.st_size) << name;
+                kept[name] = info.st_ino;
+            }
+        }
+        return kept;
+    };
+
+    const ChildResult first = runChild(probeSpec({probe, "read", database}, output("first"), environment));
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const auto kept = keptFiles();
+    int lockTables = 0;
+    for (const auto& [name, inode] : kept)
+        lockTables += name.starts_with("kept-fb_lock_") || name.starts_with("kept-fb12_monitor_");
+    EXPECT_EQ(lockTables, 2) << kept.size() << " kept files";
+
+    const ChildResult second = runChild(probeSpec({probe, "read", database}, output("second"), environment));
+    EXPECT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(second.output, "rows=3\n");
+    EXPECT_EQ(keptFiles(), kept);
+}
+
 TEST_F(EngineProcesses, TwoProcessesUseOneFileAtTheSameTime)
 {
     // This process holds the file open with an active transaction, like a

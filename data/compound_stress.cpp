@@ -27,12 +27,12 @@ bool isLettersOnly(const std::string& word)
 }
 
 // The unstressed part of a stored rhyme form after its stressed vowel:
-// IH0 and EH0 there are stored AH0 (lookup/rhyme_form.h).
+// IH0 there is stored AH0 (lookup/rhyme_form.h).
 std::string asStoredUnstressed(std::string_view pronunciation)
 {
     std::vector<std::string> symbols = phonemeSymbols(pronunciation);
     for (std::string& symbol : symbols)
-        if (symbol == "IH0" || symbol == "EH0")
+        if (symbol == "IH0")
             symbol = "AH0";
     return joinedSymbols(symbols);
 }

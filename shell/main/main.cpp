@@ -54,6 +54,7 @@ int main(int argc, char* argv[])
     sonorix::registerHelpUrlScheme();
 #endif
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    sonorix::prepareDrawingWithoutOpenGl();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(sonorix::kApplicationTitle));
     // Before the first web view: the engine reads its switches once.

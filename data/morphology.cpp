@@ -366,7 +366,10 @@ private:
                                                               stress, m_ignored);
         keepPastTenseSound(first, word.substr(*best), bestSecond);
         std::vector<std::string> result;
-        for (const std::string& head : *find(first))
+        std::vector<std::string> heads = *find(first);
+        if (m_known.families)
+            heads = m_known.families->orderedByFamily(m_known, first, std::move(heads), m_ignored);
+        for (const std::string& head : heads)
             for (const std::string& tail : bestSecond)
                 addUnique(result, head + " " + asSecondPart(tail, stress));
         if (how)

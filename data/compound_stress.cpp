@@ -219,8 +219,7 @@ SecondPartStress CompoundStressTable::choose(const std::string& second, std::str
     const int best = *std::max_element(counts.begin(), counts.end());
     if (none > best)
         return SecondPartStress::NoCompound;
-    // One word alone does not take a second word's stress away.
-    if (counts[0] >= best || best < kFewestWords)
+    if (counts[0] >= best)
         return SecondPartStress::Kept;
     return counts[1] >= counts[2] ? SecondPartStress::Unstressed : SecondPartStress::Reduced;
 }

@@ -343,23 +343,6 @@ TEST(CompoundStress, NoSplitThroughTheEndingOfAListedWord)
     EXPECT_FALSE(isSplitAcrossEnding("toolshed", "shed", known));  // no "tools" before -hed
 }
 
-// One compound alone does not take a second word's stress away.
-TEST(CompoundStress, OneWordAloneKeepsTheStress)
-{
-    KnownWords known;
-    known.pronunciations = {
-        {"book", {"B UH1 K"}},    {"let", {"L EH1 T"}},         {"booklet", {"B UH1 K L IH0 T"}},
-        {"cha", {"CH AA1"}},      {"chalet", {"SH AE0 L EY1"}},  // sounds like no "let"
-        {"brace", {"B R EY1 S"}},
-    };
-    for (const auto& [word, pronunciations] : known.pronunciations)
-        known.frequencyClasses[word] = 1;
-    known.compoundStress = CompoundStressTable::learn(
-        known, [&known](const std::string& part) { return isCompoundPart(part, known); });
-    EXPECT_EQ(derivePronunciations("bracelet", known).pronunciations,
-              (std::vector<std::string>{"B R EY1 S L EH2 T"}));
-}
-
 // Surnames and rare words do not outvote the words writers use.
 TEST(CompoundStress, OnlyWordsOfTheCommonListsTell)
 {

@@ -169,10 +169,10 @@ void checkEngineFolder()
         throw Error(notice());
 }
 
-void reserveEngineFiles()
+void reserveEngineFiles(const std::string& databaseFile)
 {
     static std::once_flag once;
-    std::call_once(once, [] {
+    std::call_once(once, [&databaseFile] {
         const char* lockFolder = std::getenv("FIREBIRD_LOCK");
         if (lockFolder == nullptr || *lockFolder == '\0')
             return;
@@ -190,18 +190,20 @@ void reserveEngineFiles()
                 ::fallocate(descriptor, 0, 0, info.st_size);  // never an emulation that writes
             ::close(descriptor);
         }
-        if (ownLockFolder() && *ownLockFolder() == fs::path(lockFolder))
-            keepEngineFiles(*ownLockFolder());
+        const auto fileId = engineFileId(databaseFile);
+        if (fileId && ownLockFolder() && *ownLockFolder() == fs::path(lockFolder))
+            keepEngineFiles(*ownLockFolder(), *fileId);
     });
 }
 
-void reuseEngineFiles()
+void reuseEngineFiles(const std::string& databaseFile)
 {
     static std::once_flag once;
-    std::call_once(once, [] {
+    std::call_once(once, [&databaseFile] {
         const char* lockFolder = std::getenv("FIREBIRD_LOCK");
-        if (ownLockFolder() && lockFolder != nullptr && *ownLockFolder() == fs::path(lockFolder))
-            reuseKeptEngineFiles(*ownLockFolder());
+        const auto fileId = engineFileId(databaseFile);
+        if (fileId && ownLockFolder() && lockFolder != nullptr && *ownLockFolder() == fs::path(lockFolder))
+            reuseKeptEngineFiles(*ownLockFolder(), *fileId);
     });
 }
 

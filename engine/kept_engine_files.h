@@ -20,21 +20,30 @@
 // lock (its file "fb_init"), under which every engine opens these names.
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace sonorix {
 
 // The second name of an engine file: "kept-fb_lock_..." for "fb_lock_...".
 std::filesystem::path keptName(const std::filesystem::path& engineFile);
 
-// After the first attach, once the files have their blocks: a second name
-// for each engine file in `lockFolder` that has blocks, replacing a kept
-// file of that name that is another file.
-void keepEngineFiles(const std::filesystem::path& lockFolder);
+// The end of the names of the engine's files for `databaseFile`
+// ("fb_lock_<id>"); none when the file cannot be looked at.
+std::optional<std::string> engineFileId(const std::filesystem::path& databaseFile);
 
-// Before the first attach: each kept file in `lockFolder` that no process
-// has open goes back under its own name, if that name is free. Does
-// nothing when the start-up lock is not had within 100 ms (a stopped
-// process may hold it).
-void reuseKeptEngineFiles(const std::filesystem::path& lockFolder);
+// After the first attach, once the files have their blocks: a second name
+// for each engine file in `lockFolder` of the database `fileId` or of
+// every database, that has blocks, replacing a kept file of that name
+// that is another file.
+void keepEngineFiles(const std::filesystem::path& lockFolder, const std::string& fileId);
+
+// Before the first attach to the database `fileId`: each of its kept files
+// in `lockFolder`, and those of every database, goes back under its own
+// name when no process has it open and the name is free. A kept file of
+// another database that no process has used for 30 days is removed; so is
+// a temporary name a process that ended left behind. Does nothing when the
+// start-up lock is not had within 100 ms (a stopped process may hold it).
+void reuseKeptEngineFiles(const std::filesystem::path& lockFolder, const std::string& fileId);
 
 }  // namespace sonorix

@@ -303,7 +303,7 @@ void Database::open()
     if (!m_impl->unreachableName.empty() && m_impl->unreachableName == m_impl->name)
         throw Error(m_impl->unreachableMessage);
     if (!isServerDatabaseName(m_impl->name))
-        reuseEngineFiles();
+        reuseEngineFiles(m_impl->name);
     const std::string dpb = m_impl->connectionBlock(false, {}, 0);
     m_impl->guard.claim(m_impl->name);
     StatusVector status;
@@ -337,7 +337,7 @@ void Database::open()
     m_impl->refusedLogin.clear();
     m_impl->unreachableName.clear();
     if (!isServerDatabaseName(m_impl->name))
-        reserveEngineFiles();
+        reserveEngineFiles(m_impl->name);
     m_impl->readDialect();
 }
 

@@ -11,6 +11,20 @@ namespace {
 
 QtMessageHandler s_otherMessages = nullptr;
 
+// What the user's environment held before we set the engine's switches and
+// turned OpenGL off.
+struct UserEnvironment {
+    bool flagsSet = false;
+    QByteArray flags;
+    bool glIntegrationOurs = false;
+};
+
+UserEnvironment& userEnvironment()
+{
+    static UserEnvironment environment;
+    return environment;
+}
+
 // What Qt and the web engine say when they find no OpenGL, once each: we
 // turned it off ourselves.
 void skipNoOpenGlNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -54,6 +68,8 @@ void prepareWebEngine()
     // QT_LOGGING_RULES still brings it back for whoever wants to see it.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     const QString user = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
+    userEnvironment().flagsSet = qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS");
+    userEnvironment().flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", webEngineFlags(QGuiApplication::palette(), user).toLocal8Bit());
 }
 
@@ -72,7 +88,22 @@ void prepareDrawingWithoutOpenGl()
     // driver (with Mesa's software one, its compiler library: 14 MB of the
     // program's own memory, 50 MB of library pages).
     qputenv("QT_XCB_GL_INTEGRATION", "none");
+    userEnvironment().glIntegrationOurs = true;
     s_otherMessages = qInstallMessageHandler(skipNoOpenGlNotes);
+}
+
+void restoreUserEnvironment()
+{
+    UserEnvironment& user = userEnvironment();
+    // A Qt program started with this would find no OpenGL; one drawing
+    // through Qt Quick's OpenGL back end would not start at all.
+    if (user.glIntegrationOurs)
+        qunsetenv("QT_XCB_GL_INTEGRATION");
+    user.glIntegrationOurs = false;
+    if (user.flagsSet)
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", user.flags);
+    else
+        qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
 }
 
 }  // namespace sonorix

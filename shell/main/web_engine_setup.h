@@ -36,4 +36,10 @@ void prepareWebEngine();
 // choice, QT_XCB_GL_INTEGRATION keeps OpenGL.
 void prepareDrawingWithoutOpenGl();
 
+// Once the application object and the first web view exist (both have read
+// what they need): the environment as the user gave it again, without the
+// switches set above, so that a program the window starts (the browser or
+// mail program a link opens) draws and runs as it would without us.
+void restoreUserEnvironment();
+
 }  // namespace sonorix

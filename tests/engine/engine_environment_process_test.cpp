@@ -4,6 +4,7 @@
 
 #include "engine/engine_environment.h"
 #include "engine/engine_root.h"
+#include "engine/kept_engine_files.h"
 #include "lookup/database.h"
 #include "lookup/error.h"
 #include "tests/kit/child_process.h"
@@ -140,6 +141,7 @@ TEST_F(EngineProcesses, TheNextProcessReusesTheEnginesFilesWithTheirBlocks)
             struct stat info {};
             EXPECT_FALSE(name.starts_with("fb_lock_") || name.starts_with("fb12_monitor_"))
                 << name << " left in place";
+            EXPECT_FALSE(name.starts_with(".kept-")) << name << " left behind";
             if (name.starts_with("kept-") && ::stat(entry.path().c_str(), &info) == 0) {
                 EXPECT_GE(info.st_blocks * 512, info.st_size) << name;
                 kept[name] = info.st_ino;
@@ -151,10 +153,10 @@ TEST_F(EngineProcesses, TheNextProcessReusesTheEnginesFilesWithTheirBlocks)
     const ChildResult first = runChild(probeSpec({probe, "read", database}, output("first"), environment));
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const auto kept = keptFiles();
-    int lockTables = 0;
-    for (const auto& [name, inode] : kept)
-        lockTables += name.starts_with("kept-fb_lock_") || name.starts_with("kept-fb12_monitor_");
-    EXPECT_EQ(lockTables, 2) << kept.size() << " kept files";
+    const auto id = engineFileId(database);
+    ASSERT_TRUE(id);
+    EXPECT_TRUE(kept.count("kept-fb_lock_" + *id)) << kept.size() << " kept files";
+    EXPECT_TRUE(kept.count("kept-fb12_monitor_" + *id)) << kept.size() << " kept files";
 
     const ChildResult second = runChild(probeSpec({probe, "read", database}, output("second"), environment));
     EXPECT_EQ(second.exitCode, 0) << second.output;

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace sonorix {
@@ -46,30 +47,31 @@ protected:
         makeEngineFile(folder / "fb_trace_x1Yz2w", 0);
     }
 
+    static constexpr const char* kId = "00fe0000000000003ea5510000000000";
     TempFolder folder;
-    const fs::path lock = folder / "fb_lock_00fe0000";
+    const fs::path lock = folder / (std::string("fb_lock_") + kId);
     const fs::path kept = keptName(lock);
 };
 
 TEST_F(KeptEngineFiles, KeepsFilesWithBlocksAndPutsThemBackOnceRemoved)
 {
     const ino_t file = inodeOf(lock);
-    keepEngineFiles(folder.path());
+    keepEngineFiles(folder.path(), kId);
     EXPECT_EQ(inodeOf(kept), file);
     // Files without blocks, and the start-up lock, are not kept.
     EXPECT_EQ(inodeOf(folder / "kept-fb_init"), 0u);
     EXPECT_EQ(inodeOf(folder / "kept-fb_trace_x1Yz2w"), 0u);
-    keepEngineFiles(folder.path());
+    keepEngineFiles(folder.path(), kId);
     EXPECT_EQ(inodeOf(kept), file);
 
     // While the name is there, the kept file stays where it is.
-    reuseKeptEngineFiles(folder.path());
+    reuseKeptEngineFiles(folder.path(), kId);
     EXPECT_EQ(inodeOf(kept), file);
 
     // The engine removes its file at the last detach; the next process gets
     // the same file, blocks and all.
     ASSERT_EQ(::unlink(lock.c_str()), 0);
-    reuseKeptEngineFiles(folder.path());
+    reuseKeptEngineFiles(folder.path(), kId);
     EXPECT_EQ(inodeOf(lock), file);
     EXPECT_EQ(inodeOf(kept), 0u);
     struct stat info {};
@@ -77,17 +79,39 @@ TEST_F(KeptEngineFiles, KeepsFilesWithBlocksAndPutsThemBackOnceRemoved)
     EXPECT_GE(info.st_blocks * 512, 64 << 10);
 }
 
+// Only the files of the database being opened, and the one every database
+// shares, go back; another database's kept files wait for it.
+TEST_F(KeptEngineFiles, PutsBackTheFilesOfTheDatabaseBeingOpened)
+{
+    const fs::path trace = folder / "fb12_trace";
+    const fs::path other = folder / "fb12_monitor_00fe0000000000001111110000000000";
+    makeEngineFile(trace, 4096);
+    makeEngineFile(other, 64 << 10);
+    keepEngineFiles(folder.path(), kId);
+    EXPECT_NE(inodeOf(keptName(trace)), 0u);
+    EXPECT_EQ(inodeOf(keptName(other)), 0u) << "another database's file kept";
+
+    ASSERT_EQ(::rename(other.c_str(), keptName(other).c_str()), 0);  // kept by its own process
+    for (const fs::path& file : {lock, trace})
+        ASSERT_EQ(::unlink(file.c_str()), 0);
+    reuseKeptEngineFiles(folder.path(), kId);
+    EXPECT_NE(inodeOf(lock), 0u);
+    EXPECT_NE(inodeOf(trace), 0u);
+    EXPECT_EQ(inodeOf(other), 0u);
+    EXPECT_NE(inodeOf(keptName(other)), 0u);
+}
+
 TEST_F(KeptEngineFiles, ReplacesAKeptFileThatIsAnotherFile)
 {
     makeEngineFile(kept, 64 << 10);  // left when an older program made the file anew
-    keepEngineFiles(folder.path());
+    keepEngineFiles(folder.path(), kId);
     EXPECT_EQ(inodeOf(kept), inodeOf(lock));
 }
 
 // A kept file goes back only when no process can be using it or its name.
 TEST_F(KeptEngineFiles, LeavesAKeptFileInUseOrWhenTheStartUpLockIsHeld)
 {
-    keepEngineFiles(folder.path());
+    keepEngineFiles(folder.path(), kId);
     ASSERT_EQ(::unlink(lock.c_str()), 0);
     const ino_t file = inodeOf(kept);
 
@@ -107,7 +131,7 @@ TEST_F(KeptEngineFiles, LeavesAKeptFileInUseOrWhenTheStartUpLockIsHeld)
         const int descriptor = ::open(holder.file.c_str(), O_RDWR);
         ASSERT_GE(descriptor, 0);
         ASSERT_EQ(::flock(descriptor, holder.operation), 0);
-        reuseKeptEngineFiles(folder.path());
+        reuseKeptEngineFiles(folder.path(), kId);
         EXPECT_EQ(inodeOf(lock), 0u) << holder.what;
         EXPECT_EQ(inodeOf(kept), file) << holder.what;
         ::close(descriptor);
@@ -116,9 +140,28 @@ TEST_F(KeptEngineFiles, LeavesAKeptFileInUseOrWhenTheStartUpLockIsHeld)
     // Another process made the file anew meanwhile: its file stays.
     makeEngineFile(lock, 0);
     const ino_t fresh = inodeOf(lock);
-    reuseKeptEngineFiles(folder.path());
+    reuseKeptEngineFiles(folder.path(), kId);
     EXPECT_EQ(inodeOf(lock), fresh);
     EXPECT_EQ(inodeOf(kept), file);
+}
+
+// A second name is made under a temporary one first; a process that ended
+// between the two steps leaves it, holding a whole file, until the next
+// process removes it. A living process's own stays.
+TEST_F(KeptEngineFiles, RemovesTemporaryNamesOfEndedProcesses)
+{
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const fs::path orphaned = folder / (".kept-" + std::to_string(ended) + "-0");
+    const fs::path living = folder / (".kept-" + std::to_string(::getpid()) + "-0");
+    ASSERT_EQ(::link(lock.c_str(), orphaned.c_str()), 0);
+    ASSERT_EQ(::link(lock.c_str(), living.c_str()), 0);
+    reuseKeptEngineFiles(folder.path(), kId);
+    EXPECT_EQ(inodeOf(orphaned), 0u);
+    EXPECT_EQ(inodeOf(living), inodeOf(lock));
 }
 
 }  // namespace

@@ -96,6 +96,9 @@ constexpr int kCommonListClass = 8;
 // Endings after which no -er or -est follows ("-ly" does: "churchlier").
 constexpr std::array<std::string_view, 4> kEndedStems = {"ing", "est", "ed", "er"};
 
+// How many frequency classes a compound may be commoner than its rarer word.
+constexpr int kCommonerCompound = 1;
+
 // How many frequency classes a known stem may be rarer than its word.
 constexpr int kRarerStem = 2;
 
@@ -349,6 +352,8 @@ private:
         }
         if (!best || isSplitAcrossEnding(word, word.substr(*best), m_known, m_ignored))
             return {};
+        if (frequencyClass(word) + kCommonerCompound < bestClass)
+            return {};
         const std::string first = word.substr(0, *best);
         const SecondPartStress stress = m_known.compoundStress
                                             ? m_known.compoundStress->choose(word.substr(*best), m_ignored)
@@ -361,7 +366,10 @@ private:
                                                               stress, m_ignored);
         keepPastTenseSound(first, word.substr(*best), bestSecond);
         std::vector<std::string> result;
-        for (const std::string& head : *find(first))
+        std::vector<std::string> heads = *find(first);
+        if (m_known.families)
+            heads = m_known.families->orderedByFamily(m_known, first, std::move(heads), m_ignored);
+        for (const std::string& head : heads)
             for (const std::string& tail : bestSecond)
                 addUnique(result, head + " " + asSecondPart(tail, stress));
         if (how)

@@ -102,6 +102,8 @@ KnownWords smallDictionary()
         {"pie", {"P AY1"}},
         {"ach", {"AA1 K"}},
         {"joke", {"JH OW1 K"}},
+        {"bud", {"B AH1 D"}},
+        {"get", {"G EH1 T"}},
         {"rosin", {"R AA1 Z AH0 N"}},
         {"rosine", {"R OW0 Z IY1 N"}},
         {"dour", {"D AW1 ER0"}},
@@ -115,6 +117,8 @@ KnownWords smallDictionary()
     known.frequencyClasses["dang"] = 7;
     known.frequencyClasses["pape"] = 9;
     known.frequencyClasses["ach"] = 9;
+    known.frequencyClasses["bud"] = 3;
+    known.frequencyClasses["budget"] = 1;  // listed, no pronunciation
     known.frequencyClasses["rosine"] = 9;
     known.frequencyClasses["joker"] = 1;   // so "jokest" can be made
     known.frequencyClasses["reach"] = 1;   // listed, no pronunciation
@@ -194,6 +198,7 @@ TEST(Morphology, EndingsSoundAfterTheStemAndUndoTheSpelling)
         {"draughtier", {"D R AE1 F T IY0 ER0"}},
         {"nosedove", {"N OW1 Z D OW2 V"}},  // the past of nosedive, not the bird
         {"bobbin", {}},                     // no split inside a doubled letter
+        {"budget", {}},                     // far commoner than "bud": no compound
         {"hostage", {}},                    // -age is no word of a compound
         {"zyxt", {}},
     };

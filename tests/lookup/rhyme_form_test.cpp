@@ -35,7 +35,8 @@ TEST(RhymeForm, StoresWhatWritersCountAsPerfectRhymes)
         {"EY1 R", "EH1 R", "EH1 R"},
         {"HH IY1 R IH0 NG", "HH IH1 R AH0 NG", "IH1 R AH0 NG"},
         {"S IY1 ER0", "S IY1 ER0", "IY1 ER0"},  // no R right after it
-        {"DH AH0", "DH AH0", "DH AH0"},         // no stressed vowel: unchanged
+        {"K EH1 R F AH0 L N EH0 S", "K EH1 R F AH0 L N AH0 S", "EH1 R F AH0 L N AH0 S"},  // EH0 too
+        {"DH AH0", "DH AH0", "DH AH0"},  // no stressed vowel: unchanged
         {"DH IH0", "DH IH0", "DH IH0"},
         {"HH M", "HH M", "HH M"},
     };

@@ -5,6 +5,7 @@
 // place while a window has it open. Every wait here has a bound, and each
 // case prints its figures ("figure: ...") for the record.
 
+#include "engine_snapshot.h"
 #include "program_copy.h"
 
 #include "tests/kit/child_process.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -40,6 +42,10 @@ const std::string kCompanion = std::string(SONORIX_PROGRAM_DIR) + "/sonorix-rhym
 // The longest a process may take to answer when no other process of the
 // user's is stopped: the lock timeout with room for a loaded machine.
 constexpr auto kBoundedWait = 15s;
+// A process still waiting this long after it started (the lock timeout
+// and a second) waits for something the lock timeout does not cover: the
+// test then shows what it waits on.
+constexpr auto kSnapshotAfter = 6s;
 // A signal ends a program within 2 s; the rest is the test's own slack.
 constexpr double kEndAfterSignal = 2.5;
 
@@ -145,7 +151,9 @@ TEST(ProcessHazards, CompanionsKilledInMidSearchFreezeNoOne)
 
     // Two streams: each starts a companion on a long search, kills it at a
     // random moment of its run, then asks a fresh one, which must answer.
-    constexpr int kKillsPerStream = 150;
+    // SONORIX_KILLS_PER_STREAM raises the count for a hunt.
+    const char* kills = std::getenv("SONORIX_KILLS_PER_STREAM");
+    const int kKillsPerStream = kills != nullptr && std::atoi(kills) > 0 ? std::atoi(kills) : 150;
     std::atomic<int> survived{0};
     std::atomic<long> longestMs{0};
     std::atomic<bool> frozen{false};
@@ -158,10 +166,15 @@ TEST(ProcessHazards, CompanionsKilledInMidSearchFreezeNoOne)
             std::this_thread::sleep_for(std::chrono::milliseconds(random() % 200));
             doomed.kill(SIGKILL);
             doomed.wait(10s);
-            const ChildResult next = runChild(companion(program, dictionary, "time"), kBoundedWait);
+            ChildProcess asking(companion(program, dictionary, "time"));
+            const auto started = std::chrono::steady_clock::now();
+            while (asking.isRunning() && std::chrono::steady_clock::now() - started < kSnapshotAfter)
+                std::this_thread::sleep_for(1ms);
+            const std::string snapshot = asking.isRunning() ? engineSnapshot(asking.pid(), dictionary) : "";
+            const ChildResult next = asking.wait(kBoundedWait);
             if (next.timedOut || next.exitCode != 0) {
                 const std::lock_guard lock(frozenMutex);
-                frozenOutput = next.output + next.errors;
+                frozenOutput = next.output + next.errors + snapshot;
                 frozen = true;
                 return;
             }

@@ -1,0 +1,118 @@
+#include "engine_snapshot.h"
+
+#include "tests/kit/child_process.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace sonorix::testing {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The engine's lock tables `pid` has mapped ("fb_lock_<id>" in the lock folder).
+std::set<std::string> lockTablesOf(pid_t pid)
+{
+    std::set<std::string> tables;
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const auto path = line.find('/');
+        if (path != std::string::npos && line.find("/fb_lock_", path) != std::string::npos)
+            tables.insert(line.substr(path));
+    }
+    return tables;
+}
+
+bool hasOpen(pid_t pid, const struct stat& file)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        struct stat opened {};
+        if (::stat(entry.path().c_str(), &opened) == 0 && opened.st_dev == file.st_dev
+            && opened.st_ino == file.st_ino)
+            return true;
+    }
+    return false;
+}
+
+std::string commandOf(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
+// The output of `command`, less the lines that say nothing about the
+// processes ("[New LWP ...]", blank lines).
+std::string run(std::vector<std::string> command, std::chrono::milliseconds limit)
+{
+    const ChildResult result = runChild({.command = std::move(command)}, limit);
+    std::string text;
+    for (const std::string& line : result.lines())
+        if (!line.empty() && !line.starts_with("[New LWP") && !line.starts_with("[Thread debugging")
+            && !line.starts_with("Using host libthread_db"))
+            text += line + "\n";
+    if (result.timedOut)
+        text += "(no answer within " + std::to_string(limit.count() / 1000) + " s)\n";
+    return text;
+}
+
+}  // namespace
+
+std::string engineSnapshot(pid_t waiter, const fs::path& dictionary)
+{
+    // One debugger at a time can attach to a process.
+    static std::mutex one;
+    const std::lock_guard lock(one);
+    struct stat file {};
+    const bool known = ::stat(dictionary.c_str(), &file) == 0;
+    std::set<std::string> tables = lockTablesOf(waiter);
+    std::vector<pid_t> sharing;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t pid = std::stoi(name);
+        const auto mapped = lockTablesOf(pid);
+        bool shares = pid == waiter || (known && hasOpen(pid, file));
+        for (const std::string& table : mapped)
+            shares = shares || tables.contains(table);
+        if (!shares)
+            continue;
+        sharing.push_back(pid);
+        tables.insert(mapped.begin(), mapped.end());
+    }
+
+    // The waiter is held still meanwhile: its own time limit must not end
+    // it before it has been looked at (time stopped does not count there).
+    ::kill(waiter, SIGSTOP);
+    std::string text = "--- engine snapshot: process " + std::to_string(waiter) + " waits on "
+                       + dictionary.string() + "\n";
+    for (const pid_t pid : sharing) {
+        text += "--- process " + std::to_string(pid) + " (" + commandOf(pid) + ")"
+                + (pid == waiter ? ", the one that waits" : "") + "\n";
+        text += run({"gdb", "-p", std::to_string(pid), "-batch", "-nx", "-ex", "set pagination off", "-ex",
+                     "thread apply all bt 40"},
+                    20s);
+    }
+    for (const std::string& table : tables) {
+        text += "--- lock table " + table + "\n";
+        // The owners, what each waits for, and the locks someone waits on.
+        text += run({"fb_lock_print", "-o", "-w", "-f", table}, 15s);
+        text += run({"fb_lock_print", "-l", "-n", "-f", table}, 15s);
+    }
+    ::kill(waiter, SIGCONT);
+    return text + "--- end of the engine snapshot\n";
+}
+
+}  // namespace sonorix::testing

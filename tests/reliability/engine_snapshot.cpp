@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <mutex>
@@ -51,9 +52,38 @@ std::string commandOf(pid_t pid)
     return name;
 }
 
+// The threads of a backtrace listing that are in the engine or in our
+// code: a window has dozens more of the page renderer's.
+std::string engineThreads(const std::string& listing)
+{
+    std::string kept;
+    std::string thread;
+    const auto keep = [&] {
+        for (const char* mark : {"libEngine", "libfbclient", "sonorix::", "/engine/"})
+            if (thread.find(mark) != std::string::npos) {
+                kept += thread;
+                break;
+            }
+        thread.clear();
+    };
+    std::size_t start = 0;
+    while (start < listing.size()) {
+        const std::size_t end = std::min(listing.find('\n', start), listing.size());
+        const std::string line = listing.substr(start, end - start + 1);
+        if (line.starts_with("Thread "))
+            keep();
+        if (line.starts_with("Thread ") || line.starts_with("#"))
+            thread += line;
+        start = end + 1;
+    }
+    keep();
+    return kept.empty() ? listing : kept;
+}
+
 // The output of `command`, less the lines that say nothing about the
-// processes ("[New LWP ...]", blank lines).
-std::string run(std::vector<std::string> command, std::chrono::milliseconds limit)
+// processes ("[New LWP ...]", blank lines), through `filter` when given.
+std::string run(std::vector<std::string> command, std::chrono::milliseconds limit,
+                std::string (*filter)(const std::string&) = nullptr)
 {
     const ChildResult result = runChild({.command = std::move(command)}, limit);
     std::string text;
@@ -61,6 +91,8 @@ std::string run(std::vector<std::string> command, std::chrono::milliseconds limi
         if (!line.empty() && !line.starts_with("[New LWP") && !line.starts_with("[Thread debugging")
             && !line.starts_with("Using host libthread_db"))
             text += line + "\n";
+    if (filter != nullptr)
+        text = filter(text);
     if (result.timedOut)
         text += "(no answer within " + std::to_string(limit.count() / 1000) + " s)\n";
     return text;
@@ -103,7 +135,7 @@ std::string engineSnapshot(pid_t waiter, const fs::path& dictionary)
                 + (pid == waiter ? ", the one that waits" : "") + "\n";
         text += run({"gdb", "-p", std::to_string(pid), "-batch", "-nx", "-ex", "set pagination off", "-ex",
                      "thread apply all bt 40"},
-                    20s);
+                    20s, engineThreads);
     }
     for (const std::string& table : tables) {
         text += "--- lock table " + table + "\n";

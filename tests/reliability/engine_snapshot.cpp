@@ -4,12 +4,17 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
+#include <thread>
 #include <vector>
 
 namespace sonorix::testing {
@@ -59,7 +64,7 @@ std::string engineThreads(const std::string& listing)
     std::string kept;
     std::string thread;
     const auto keep = [&] {
-        for (const char* mark : {"libEngine", "libfbclient", "sonorix::", "/engine/"})
+        for (const char* mark : {"libEngine", "libfbclient", "sonorix::"})
             if (thread.find(mark) != std::string::npos) {
                 kept += thread;
                 break;
@@ -98,10 +103,74 @@ std::string run(std::vector<std::string> command, std::chrono::milliseconds limi
     return text;
 }
 
+// CPU time (clock ticks) of every thread of `pids`, by thread.
+std::map<pid_t, long> cpuTimes(const std::vector<pid_t>& pids)
+{
+    std::map<pid_t, long> times;
+    for (const pid_t pid : pids) {
+        std::error_code error;
+        for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+            std::ifstream in(task.path() / "stat");
+            std::string line;
+            std::getline(in, line);
+            const auto close = line.rfind(')');
+            if (close == std::string::npos)
+                continue;
+            std::istringstream fields(line.substr(close + 2));
+            std::string field;
+            long utime = 0;
+            long stime = 0;
+            // state is field 3 of the line; utime and stime are 14 and 15
+            for (int number = 3; number <= 15 && fields >> field; ++number) {
+                if (number == 14)
+                    utime = std::atol(field.c_str());
+                if (number == 15)
+                    stime = std::atol(field.c_str());
+            }
+            times[std::stoi(task.path().filename().string())] = utime + stime;
+        }
+    }
+    return times;
+}
+
+// The threads of `pid` that used CPU between the two looks (a thread that
+// loops forever shows here with about all of the time).
+std::string busyThreads(pid_t pid, const std::map<pid_t, long>& before, const std::map<pid_t, long>& after)
+{
+    std::string text;
+    const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        const pid_t thread = std::stoi(task.path().filename().string());
+        const auto first = before.find(thread);
+        const auto second = after.find(thread);
+        if (first == before.end() || second == after.end() || second->second == first->second)
+            continue;
+        text += "thread " + std::to_string(thread) + " used "
+                + std::to_string((second->second - first->second) / tick) + " s of CPU in 0.5 s\n";
+    }
+    return text;
+}
+
+// Where the engine's library lies in `pid`, to turn its frames into
+// offsets of the library file.
+std::string engineAddress(pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("libEngine") != std::string::npos)
+            return "engine library at 0x" + line.substr(0, line.find('-')) + "\n";
+    return "";
+}
+
 }  // namespace
 
 std::string engineSnapshot(pid_t waiter, const fs::path& dictionary)
 {
+    // The waiter is held still meanwhile, also while another snapshot
+    // runs: its own time limit must not end it before it has been looked
+    // at (time stopped does not count there).
+    ::kill(waiter, SIGSTOP);
     // One debugger at a time can attach to a process.
     static std::mutex one;
     const std::lock_guard lock(one);
@@ -125,14 +194,15 @@ std::string engineSnapshot(pid_t waiter, const fs::path& dictionary)
         tables.insert(mapped.begin(), mapped.end());
     }
 
-    // The waiter is held still meanwhile: its own time limit must not end
-    // it before it has been looked at (time stopped does not count there).
-    ::kill(waiter, SIGSTOP);
     std::string text = "--- engine snapshot: process " + std::to_string(waiter) + " waits on "
                        + dictionary.string() + "\n";
+    const auto before = cpuTimes(sharing);
+    std::this_thread::sleep_for(500ms);
+    const auto after = cpuTimes(sharing);
     for (const pid_t pid : sharing) {
         text += "--- process " + std::to_string(pid) + " (" + commandOf(pid) + ")"
                 + (pid == waiter ? ", the one that waits" : "") + "\n";
+        text += busyThreads(pid, before, after) + engineAddress(pid);
         text += run({"gdb", "-p", std::to_string(pid), "-batch", "-nx", "-ex", "set pagination off", "-ex",
                      "thread apply all bt 40"},
                     20s, engineThreads);

@@ -39,6 +39,20 @@ namespace {
 // test then shows what it waits on.
 constexpr auto kSnapshotAfter = 6s;
 
+// The end of the engine's own log in the program's home (it notes there
+// what it found wrong, a bugcheck or a lock table it gave up on).
+std::string engineLog(const ProgramCopy& program)
+{
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(program.home, error))
+        if (entry.path().filename() == "firebird.log") {
+            const std::string text = readFile(entry.path());
+            return "--- " + entry.path().string() + " (end)\n"
+                   + text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
+        }
+    return "";
+}
+
 TEST(ProcessHazards, CompanionsKilledInMidSearchFreezeNoOne)
 {
     ProgramCopy program;
@@ -71,7 +85,10 @@ TEST(ProcessHazards, CompanionsKilledInMidSearchFreezeNoOne)
             const ChildResult next = asking.wait(kBoundedWait);
             if (next.timedOut || next.exitCode != 0) {
                 const std::lock_guard lock(frozenMutex);
-                frozenOutput = next.output + next.errors + snapshot;
+                frozenOutput = "exit " + std::to_string(next.exitCode) + ", signal "
+                               + std::to_string(next.signal) + (next.timedOut ? ", killed for the limit" : "")
+                               + ", after " + std::to_string(next.seconds) + " s\n" + next.output
+                               + next.errors + snapshot + engineLog(program);
                 frozen = true;
                 return;
             }

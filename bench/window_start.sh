@@ -4,8 +4,11 @@
 # since Qt loaded it). For each start: when the splash closed, when the main
 # window first painted, the gap between them, and after ten searches typed
 # into the word box the memory of the program with its page renderer's
-# processes (PSS, from /proc/<pid>/smaps_rollup). Also what the program
-# wrote to standard error. Prints each start and the medians.
+# processes (PSS, from /proc/<pid>/smaps_rollup), and of it the part in
+# memory of their own (anonymous and shared memory): the rest is pages of
+# the libraries, shared with every other process that maps them, so it
+# falls when other programs of the web engine run on the machine. Also what
+# the program wrote to standard error. Prints each start and the medians.
 #
 # Usage: bench/window_start.sh PROGRAM_FOLDER PROBE_PLUGIN_FOLDER [STARTS]
 #   e.g. bench/window_start.sh build/release/sonorix build/release/tests/e2e/plugins 5
@@ -47,20 +50,22 @@ tree_pss_kb() {
         all="$all $next"
         pids=$next
     done
-    local total=0
+    local total=0 own=0 kb ownkb
     for p in $all; do
-        kb=$(awk '/^Pss:/ {print $2}' "/proc/$p/smaps_rollup" 2>/dev/null || echo 0)
+        read -r kb ownkb < <(awk '/^Pss:/ {t = $2} /^Pss_(Anon|Shmem):/ {o += $2} END {print t + 0, o + 0}' \
+            "/proc/$p/smaps_rollup" 2>/dev/null || echo 0 0)
         total=$((total + ${kb:-0}))
+        own=$((own + ${ownkb:-0}))
         if [ -n "${SONORIX_PSS_DETAIL:-}" ]; then
             echo "  pid $p $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null | cut -c1-60) ${kb} kB:" \
                  "$(grep -E '^Pss_(Anon|File|Shmem):' "/proc/$p/smaps_rollup" 2>/dev/null | tr -s ' ' | tr '\n' ' ')" >&2
         fi
     done
-    echo "$total"
+    echo "$total $own"
 }
 
-printf '%-6s %10s %12s %10s %12s %8s\n' start splash_end window_paint gap_ms pss_MB stderr
-gaps=() pss=()
+printf '%-6s %10s %12s %10s %10s %10s %8s\n' start splash_end window_paint gap_ms pss_MB own_MB stderr
+gaps=() pss=() own=()
 for run in $(seq "$STARTS"); do
     LOG="$WORK/probe-$run.log"
     : >"$LOG"
@@ -83,7 +88,7 @@ for run in $(seq "$STARTS"); do
         searched+=("$word")
     done
     sleep 1
-    kb=$(tree_pss_kb "$APP")
+    read -r kb ownkb <<<"$(tree_pss_kb "$APP")"
     kill "$APP" 2>/dev/null || true
     wait "$APP" 2>/dev/null || true
     APP=""
@@ -91,7 +96,10 @@ for run in $(seq "$STARTS"); do
     gap=$((painted - splash))
     gaps+=("$gap")
     pss+=("$((kb / 1024))")
-    printf '%-6s %10s %12s %10s %12s %8s\n' "$run" "$splash" "$painted" "$gap" "$((kb / 1024))" "$errors"
+    own+=("$((ownkb / 1024))")
+    printf '%-6s %10s %12s %10s %10s %10s %8s\n' "$run" "$splash" "$painted" "$gap" "$((kb / 1024))" \
+        "$((ownkb / 1024))" "$errors"
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-echo "median gap after the splash: $(median "${gaps[@]}") ms; median PSS after ten searches: $(median "${pss[@]}") MB"
+echo "median gap after the splash: $(median "${gaps[@]}") ms; median PSS after ten searches:" \
+    "$(median "${pss[@]}") MB, of it own memory $(median "${own[@]}") MB"

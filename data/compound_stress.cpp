@@ -37,6 +37,35 @@ std::string asStoredUnstressed(std::string_view pronunciation)
     return joinedSymbols(symbols);
 }
 
+// The symbols without their stress digits.
+std::string withoutStress(std::string_view pronunciation)
+{
+    std::string text;
+    for (char c : pronunciation)
+        if (c < '0' || c > '2')
+            text += c;
+    return text;
+}
+
+// Whether `pronunciation` begins with the sounds of `head`, stress aside;
+// an unstressed vowel of the head may be any unstressed vowel there
+// ("auto" AO1 T OW0, "automobile" AO2 T AH0 M ...).
+bool beginsWithSounds(std::string_view pronunciation, std::string_view head)
+{
+    const std::vector<std::string> word = phonemeSymbols(pronunciation);
+    const std::vector<std::string> start = phonemeSymbols(head);
+    if (start.size() >= word.size())
+        return false;
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        const std::string& a = start[i];
+        const std::string& b = word[i];
+        const bool bothUnstressed = isVowel(a) && isVowel(b) && a.back() == '0' && b.back() == '0';
+        if (!bothUnstressed && withoutStress(a) != withoutStress(b))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string asSecondPart(std::string_view pronunciation, SecondPartStress stress)
@@ -74,21 +103,31 @@ CompoundStressTable::learn(const KnownWords& known, const std::function<bool(con
         if (!isLettersOnly(word) || frequency == known.frequencyClasses.end()
             || frequency->second > kLearnedClass)
             continue;
+
         for (std::size_t split = 3; split + 3 <= word.size(); ++split) {
             if (word[split - 1] == word[split])
                 continue;
             const std::string first = word.substr(0, split);
             const std::string second = word.substr(split);
             if (known.pronunciations.contains(second) && isPart(second)
-                && known.pronunciations.contains(first) && isPart(first))
-                table->addWord(word, pronunciations, second, known);
+                && known.pronunciations.contains(first) && isPart(first)) {
+                // A word that ends unlike the second word ("laceration")
+                // is no compound and tells nothing of the first.
+                // "tearing" and "flushed" are tear-ing and flush-ed, and tell
+                // nothing of how "ring" and "shed" sound in a compound
+                // (keyring, toolshed); they still tell that "tea" and "flu"
+                // keep their sounds.
+                const bool acrossEnding = isSplitAcrossEnding(word, second, known);
+                if (table->addWord(word, pronunciations, second, known, !acrossEnding))
+                    table->addHead(word, pronunciations, first, known);
+            }
         }
     }
     return table;
 }
 
-void CompoundStressTable::addWord(const std::string& word, const std::vector<std::string>& pronunciations,
-                                  const std::string& second, const KnownWords& known)
+bool CompoundStressTable::addWord(const std::string& word, const std::vector<std::string>& pronunciations,
+                                  const std::string& second, const KnownWords& known, bool keep)
 {
     std::set<std::string> own;
     for (const std::string& p : pronunciations)
@@ -110,7 +149,36 @@ void CompoundStressTable::addWord(const std::string& word, const std::vector<std
                 match(stress);
         }
     }
-    m_records[second].push_back(std::move(record));
+    const bool matched = record.matches != 0;
+    if (keep)
+        m_records[second].push_back(std::move(record));
+    return matched;
+}
+
+void CompoundStressTable::addHead(const std::string& word, const std::vector<std::string>& pronunciations,
+                                  const std::string& first, const KnownWords& known)
+{
+    bool begins = false;
+    for (const std::string& head : known.pronunciations.at(first))
+        for (const std::string& p : pronunciations)
+            begins = begins || beginsWithSounds(p, head);
+    m_heads[first].emplace_back(word, begins);
+}
+
+bool CompoundStressTable::beginsCompounds(const std::string& first, std::string_view ignored) const
+{
+    const auto it = m_heads.find(first);
+    if (it == m_heads.end())
+        return true;
+    int begins = 0;
+    int others = 0;
+    for (const auto& [word, sounds] : it->second)
+        if (word != ignored)
+            (sounds ? begins : others) += 1;
+    constexpr int kFewestWords = 2;
+    // Only a clear majority refuses: the dictionary's words that begin with
+    // a common first word keep its sounds twice as often as not.
+    return begins + others < kFewestWords || 2 * begins >= others;
 }
 
 std::vector<std::string> CompoundStressTable::orderedTails(const std::string& second,

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace sonorix {
@@ -50,6 +51,12 @@ public:
     std::vector<std::string> orderedTails(const std::string& second, std::vector<std::string> tails,
                                           SecondPartStress stress, std::string_view ignored = {}) const;
 
+    // False when the dictionary's words beginning with `first` and ending in
+    // a word (two at least, not counting `ignored`) begin with other sounds
+    // more than twice as often as with its own: "con" K AA1 N is no first word of "condone", "conform"
+    // K AH0 N, nor "pro" of "profit", "product" P R AA1.
+    bool beginsCompounds(const std::string& first, std::string_view ignored = {}) const;
+
 private:
     // The second word's pronunciations told apart, in dictionary order.
     static constexpr std::size_t kMostTails = 16;
@@ -58,10 +65,16 @@ private:
         unsigned char matches = 0;        // bit per SecondPartStress Kept..Reduced
         std::array<unsigned, 3> tails{};  // per SecondPartStress: bit per pronunciation that matched
     };
-    void addWord(const std::string& word, const std::vector<std::string>& pronunciations,
-                 const std::string& second, const KnownWords& known);
+    // Counts the word for `second` when `keep`; false when it ends unlike
+    // `second` in every way.
+    bool addWord(const std::string& word, const std::vector<std::string>& pronunciations,
+                 const std::string& second, const KnownWords& known, bool keep);
+    void addHead(const std::string& word, const std::vector<std::string>& pronunciations,
+                 const std::string& first, const KnownWords& known);
 
     std::unordered_map<std::string, std::vector<Record>> m_records;
+    // First word -> the words beginning with it, and whether they begin with its sounds.
+    std::unordered_map<std::string, std::vector<std::pair<std::string, bool>>> m_heads;
 };
 
 }  // namespace sonorix

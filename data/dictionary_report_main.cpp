@@ -10,7 +10,7 @@
 //   dictionary's own;
 // - the stored form's choice for reduced vowels: pairs of dictionary words
 //   that differ by a prefix (conducted, misconducted) whose rhyming parts
-//   agree, with IH0 and AH0 merged and kept apart;
+//   agree, with the reduced vowels merged and kept apart;
 // - coverage: the share of the alphabetic words of SCOWL sizes up to 35, 50
 //   and 70 that the dictionary holds.
 
@@ -72,7 +72,8 @@ void reportReducedVowels(const KnownWords& known)
             }
         }
     std::cout << "Dictionary words and their prefixed forms (conducted, misconducted) that rhyme:\n"
-              << "  IH0 and AH0 after the stressed vowel merged: " << agree[0].text() << '\n'
+              << "  reduced vowels after the stressed vowel merged (IH0, EH0, AH0; left out): "
+              << agree[0].text() << '\n'
               << "  kept apart: " << agree[1].text() << '\n';
 }
 

@@ -1,5 +1,7 @@
 #include "data/dictionary_writer.h"
 
+#include "data/storage_order.h"
+
 #include "lookup/database.h"
 #include "lookup/near_rhyme_search.h"
 #include "lookup/scratch_table.h"
@@ -29,11 +31,14 @@ void createDictionaryTables(Statement& statement, Transaction& transaction)
 
 namespace {
 
-// One prepared insert per table, run once for every row.
+// One prepared insert per table, run once for every row, in the order
+// the rows are to lie in the file.
 void insertRows(Statement& statement, const DictionaryRows& rows)
 {
+    const std::vector<std::size_t> rhymeOrder = rhymeStorageOrder(rows);
     bool prepared = false;
-    for (const RhymeRow& row : rows.rhymes) {
+    for (const std::size_t index : rhymeOrder) {
+        const RhymeRow& row = rows.rhymes[index];
         std::vector<std::string> values{row.word, row.wordl, row.reversePhonemes,
                                         std::to_string(row.syllableCount), std::to_string(row.frequency)};
         if (prepared) {
@@ -49,7 +54,8 @@ void insertRows(Statement& statement, const DictionaryRows& rows)
     }
 
     prepared = false;
-    for (const IdiomRow& row : rows.idioms) {
+    for (const std::size_t index : idiomStorageOrder(rows, rhymeOrder)) {
+        const IdiomRow& row = rows.idioms[index];
         std::vector<std::string> values{row.idiom, row.rhymesWith};
         if (prepared) {
             statement.setValues(std::move(values));

@@ -27,10 +27,12 @@ constexpr std::array kPrefixes = {
     Prefix{"mis", "M IH0 S"},       Prefix{"un", "AH0 N"},       Prefix{"re", "R IY0"},
 };
 
-// The position of the first primary stress among the vowels.
-std::size_t primaryStressVowel(std::string_view pronunciation)
+// The position of the first primary stress among the vowels; -1 for a
+// weak form without one ("did" D IH0 D, "can" K AH0 N), which a derived
+// word never has.
+int primaryStressVowel(std::string_view pronunciation)
 {
-    std::size_t vowel = 0;
+    int vowel = 0;
     for (const std::string& symbol : phonemeSymbols(pronunciation)) {
         const char last = symbol.back();
         if (last == '1')
@@ -38,7 +40,14 @@ std::size_t primaryStressVowel(std::string_view pronunciation)
         if (last == '0' || last == '2')
             ++vowel;
     }
-    return vowel;
+    return -1;
+}
+
+// A stem's weak forms go last: "canned" K AE1 N D, not K AH0 N D.
+void weakFormsLast(std::vector<std::string>& pronunciations)
+{
+    std::stable_partition(pronunciations.begin(), pronunciations.end(),
+                          [](const std::string& p) { return primaryStressVowel(p) >= 0; });
 }
 
 // -ed and -ing make verbs: of a stem that is a noun and a verb, the verb's
@@ -105,7 +114,10 @@ public:
     // into words as well finds too many false compounds.
     // An ending or a prefix on a known word comes before one on a made
     // word: "unchanged" is un- before "changed", not "unchang" with -ed.
-    std::vector<std::string> derive(const std::string& word, int depth, std::string* how) const
+    // Without `compounds`, no split into two words written together is
+    // tried for the word itself.
+    std::vector<std::string> derive(const std::string& word, int depth, std::string* how,
+                                    bool compounds = true) const
     {
         std::vector<std::string> result = byEnding(word, 0, how);
         if (result.empty())
@@ -116,7 +128,7 @@ public:
             result = byPrefix(word, depth, how);
         if (result.empty() && depth > 0)
             result = byHyphenatedParts(word, depth, how);
-        if (result.empty() && depth > 0)
+        if (result.empty() && depth > 0 && compounds)
             result = byCompound(word, depth, how);
         return result;
     }
@@ -162,10 +174,14 @@ private:
             // So does the verb in -the: "bathed" is from "bathe", "clothing"
             // from "clothe".
             if (startsWithVowel(suffix.ending)
-                && (endsConsonantVowelConsonant(base)
-                    || (suffix.ending != Ending::Er && base.ends_with("th")))) {
+                && (endsConsonantVowelConsonant(base) || base.ends_with("th"))) {
                 const std::string withE = std::string(base) + "e";
+                // A rare word in -e is no stem, and the base without the e
+                // would have doubled its consonant or sounded DH: "paper"
+                // is neither pape-r nor pap-er, "rather" no rathe-r.
                 if (const std::vector<std::string>* known = find(withE)) {
+                    if (frequencyClass(withE) > wordClass + kRarerStem)
+                        continue;
                     bestStem = withE;
                     bestPronunciations = *known;
                     bestClass = 0;
@@ -187,6 +203,11 @@ private:
                 // A word of two letters takes no ending here: be-er, di-s.
                 if (stem.size() < 3 || (baseIsDoubledWord && stem.size() < base.size()) || isInflected(stem))
                     continue;
+                // A word in -eer or -ier is seldom -er on a word in -ee or
+                // -ie: "beer", "peer", "career", "pier", "tier" sound IH1 R.
+                if (suffix.ending == Ending::Er && stem.size() == base.size() + 1
+                    && (stem.ends_with("ee") || stem.ends_with("ie")))
+                    continue;
                 const std::vector<std::string>* known = find(stem);
                 const int stemClass = known ? frequencyClass(stem) : 11;
                 // A word much commoner than a stem is not made from it:
@@ -202,10 +223,17 @@ private:
             }
             if (bestPronunciations.empty())
                 continue;
+            // "-ther" sounds DH: "mother", "bother", "heather" are no moth-er,
+            // both-er, heath-er; a stem ending in TH takes no -er.
+            if (suffix.ending == Ending::Er
+                && std::any_of(bestPronunciations.begin(), bestPronunciations.end(),
+                               [](const std::string& p) { return p.ends_with(" TH"); }))
+                continue;
             if (m_known.families)
                 bestPronunciations = m_known.families->orderedByFamily(
                     m_known, bestStem, std::move(bestPronunciations), m_ignored);
             preferVerbSounding(bestPronunciations, bestStem, suffix.ending);
+            weakFormsLast(bestPronunciations);
             std::vector<std::string> result;
             for (const std::string& pronunciation : bestPronunciations)
                 addUnique(result, withEnding(pronunciation, suffix.ending, bestStem));
@@ -224,11 +252,18 @@ private:
             std::string stem = word.substr(prefix.spelling.size());
             if (stem.starts_with('-'))
                 stem.erase(0, 1);
-            if (stem.size() < 3)
+            // As with endings, a word much commoner than a stem is not made
+            // from it: "reach" is no re-ach, "relish" no re-lish.
+            if (stem.size() < 3 || (find(stem) && frequencyClass(stem) > frequencyClass(word) + kRarerStem))
                 continue;
-            const std::vector<std::string> stems = pronounce(stem, depth - 1);
+            std::vector<std::string> stems = pronounce(stem, depth - 1);
             if (stems.empty())
                 continue;
+            // re-, mis- and out- make verbs: "recombine" K AH0 M B AY1 N,
+            // "reincarnate" EY2 T, as -ed and -ing do.
+            if (prefix.spelling == "re" || prefix.spelling == "mis" || prefix.spelling == "out")
+                preferVerbSounding(stems, stem, Ending::Ed);
+            weakFormsLast(stems);
             std::vector<std::string> result;
             for (const std::string& pronunciation : stems)
                 addUnique(result, std::string(prefix.sound) + " " + pronunciation);
@@ -295,17 +330,19 @@ private:
                 bestSecond = std::move(seconds);
             }
         }
-        if (!best)
+        if (!best || isSplitAcrossEnding(word, word.substr(*best), m_known, m_ignored))
             return {};
         const std::string first = word.substr(0, *best);
         const SecondPartStress stress = m_known.compoundStress
                                             ? m_known.compoundStress->choose(word.substr(*best), m_ignored)
                                             : SecondPartStress::Kept;
-        if (stress == SecondPartStress::NoCompound)
+        if (stress == SecondPartStress::NoCompound
+            || (m_known.compoundStress && !m_known.compoundStress->beginsCompounds(first, m_ignored)))
             return {};
         if (m_known.compoundStress)
             bestSecond = m_known.compoundStress->orderedTails(word.substr(*best), std::move(bestSecond),
                                                               stress, m_ignored);
+        keepPastTenseSound(first, word.substr(*best), bestSecond);
         std::vector<std::string> result;
         for (const std::string& head : *find(first))
             for (const std::string& tail : bestSecond)
@@ -316,6 +353,28 @@ private:
                       : stress == SecondPartStress::Reduced  ? ", reduced"
                                                              : "");
         return result;
+    }
+
+    // A compound that is the past of a listed compound verb in -i-e
+    // ("nosedove", "skydove": nosedive, skydive) means the verb's past, so
+    // of a second word with several sounds ("dove" D AH1 V, the bird, and
+    // D OW1 V) it keeps the past's OW.
+    void keepPastTenseSound(const std::string& first, const std::string& second,
+                            std::vector<std::string>& tails) const
+    {
+        const std::size_t o = second.rfind('o');
+        if (tails.size() < 2 || o == std::string::npos || o + 3 != second.size() || !second.ends_with('e'))
+            return;
+        std::string verb = first + second;
+        verb[first.size() + o] = 'i';
+        if (!m_known.frequencyClasses.contains(verb) && !find(verb))
+            return;
+        std::vector<std::string> past;
+        for (const std::string& tail : tails)
+            if (tail.find("OW1") != std::string::npos)
+                past.push_back(tail);
+        if (!past.empty())
+            tails = std::move(past);
     }
 
     const KnownWords& m_known;
@@ -337,14 +396,39 @@ bool isCompoundPart(const std::string& part, const KnownWords& known)
     return part.size() >= 3 && frequencyClassOf(part, known) <= maxClass && !kSuffixLike.contains(part);
 }
 
+bool isListedWordWithEnding(std::string_view word, const KnownWords& known, std::string_view ignored)
+{
+    for (const Suffix& suffix : suffixes()) {
+        if ((suffix.ending != Ending::Ed && suffix.ending != Ending::Ing)
+            || word.size() <= suffix.spelling.size() || !word.ends_with(suffix.spelling))
+            continue;
+        // Of three letters at least before the ending: "shed" is no she-d.
+        const std::string_view base = word.substr(0, word.size() - suffix.spelling.size());
+        if (base.size() < 3)
+            continue;
+        for (const std::string& stem : stemSpellings(base, suffix))
+            if (stem != ignored
+                && (known.frequencyClasses.contains(stem) || known.pronunciations.contains(stem)))
+                return true;
+    }
+    return false;
+}
+
+bool isSplitAcrossEnding(std::string_view word, std::string_view second, const KnownWords& known,
+                         std::string_view ignored)
+{
+    return isListedWordWithEnding(word, known, ignored) && !isListedWordWithEnding(second, known, ignored);
+}
+
 Derivation derivePronunciations(std::string_view word, const KnownWords& known, std::string_view ignored)
 {
     // One step for the word and one more for its stem.
     constexpr int kDepth = 1;
     Derivation derivation;
     const Deriver deriver(known, ignored);
-    derivation.pronunciations = deriver.derive(std::string(word), kDepth, &derivation.how);
-    // A British spelling sounds like the American one.
+    derivation.pronunciations = deriver.derive(std::string(word), kDepth, &derivation.how, false);
+    // A British spelling sounds like the American one, before a split into
+    // words: "candour" is candor, no can-dour.
     for (const std::string& spelling : americanSpellings(word)) {
         if (!derivation.pronunciations.empty())
             break;
@@ -352,6 +436,8 @@ Derivation derivePronunciations(std::string_view word, const KnownWords& known, 
         if (!derivation.pronunciations.empty())
             derivation.how = "spelt " + spelling;
     }
+    if (derivation.pronunciations.empty())
+        derivation.pronunciations = deriver.derive(std::string(word), kDepth, &derivation.how);
     return derivation;
 }
 

@@ -53,6 +53,18 @@ struct Derivation {
 // part ("-age", "-ion").
 bool isCompoundPart(const std::string& part, const KnownWords& known);
 
+// Whether `word` is -ing or -ed after three letters or more of a listed
+// word, pronounced or not ("tearing", "flushed", "alkalizing" from "alkalize").
+// `ignored` does not count as listed.
+bool isListedWordWithEnding(std::string_view word, const KnownWords& known, std::string_view ignored = {});
+
+// Whether the split of `word` before `second` cuts through its ending: the
+// word is -ing or -ed on a listed word and `second` is not ("tearing" is
+// tear-ing, no tea-ring; "alkalizing" no alkali-zing), where "countermined"
+// and "windsurfed" are counter-mined and wind-surfed.
+bool isSplitAcrossEnding(std::string_view word, std::string_view second, const KnownWords& known,
+                         std::string_view ignored = {});
+
 // Derives `word` (lower-case) from `known`, treating `ignored` as unknown
 // (so a listed word can be derived as if it were missing).
 Derivation derivePronunciations(std::string_view word, const KnownWords& known,

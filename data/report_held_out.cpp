@@ -2,6 +2,7 @@
 
 #include "data/final_stress.h"
 #include "data/guess_plausibility.h"
+#include "data/strong_past.h"
 #include "data/word_pronouncer.h"
 
 #include <algorithm>
@@ -173,7 +174,7 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
             continue;
         std::vector<std::string> guessed = guessPronunciations(word, GuessFrom::RulesOnly);
         for (std::string& p : guessed)
-            p = withSyllabicR(p);
+            p = withStrongPastVowel(word, withSyllabicR(p), known);
         guessed = settled(std::move(guessed));
         const bool guessedRight = allAmong(guessed, expected, ReducedVowels::Merged);
         rules.add(guessedRight);

@@ -53,6 +53,7 @@ constexpr std::array kRewrites = {
     Rewrite{"moult", "molt", Where::Inside, 0},
     Rewrite{"smoulder", "smolder", Where::Inside, 0},
     Rewrite{"plough", "plow", Where::Inside, 0},
+    Rewrite{"draught", "draft", Where::Inside, 0},  // draughty, draughtsman
 };
 
 bool isVowelLetter(char c)

@@ -2,6 +2,7 @@
 
 #include "data/compound_stress.h"
 #include "data/guess_plausibility.h"
+#include "data/strong_past.h"
 #include "data/word_families.h"
 #include "lookup/text8.h"
 
@@ -42,7 +43,7 @@ MadePronunciation pronounceWord(std::string_view word, const KnownWords& known, 
     }
     made.pronunciations = guessPronunciations(word, guessFrom);
     for (std::string& p : made.pronunciations)
-        p = withSyllabicR(p);
+        p = withStrongPastVowel(word, withSyllabicR(p), known);
     const auto frequency = known.frequencyClasses.find(std::string(word));
     const bool everyday = frequency != known.frequencyClasses.end() && frequency->second <= kEverydayClass;
     if (!everyday)

@@ -6,6 +6,11 @@ namespace sonorix {
 
 namespace {
 
+bool isVowel(const std::string& symbol)
+{
+    return !symbol.empty() && symbol.back() >= '0' && symbol.back() <= '2';
+}
+
 bool isStressed(const std::string& symbol)
 {
     return !symbol.empty() && (symbol.back() == '1' || symbol.back() == '2');
@@ -24,9 +29,29 @@ std::size_t normalise(std::vector<std::string>& symbols, ReducedVowels reduced)
     if (last == symbols.size())
         return last;
     symbols[last].back() = '1';
-    for (std::size_t i = last + 1; reduced == ReducedVowels::Merged && i < symbols.size(); ++i)
-        if (symbols[i] == "IH0")
+    // "fire" F AY1 ER0 and "hire" HH AY1 R, "flower" and "flour": one sound.
+    if (last + 1 < symbols.size() && symbols[last + 1] == "ER0"
+        && (symbols[last] == "AY1" || symbols[last] == "AW1"))
+        symbols[last + 1] = "R";
+    if (reduced == ReducedVowels::Kept)
+        return last;
+    for (std::size_t i = last + 1; i < symbols.size(); ++i)
+        if (symbols[i] == "IH0" || symbols[i] == "EH0")
             symbols[i] = "AH0";
+    // An unstressed vowel that speakers may leave out is left out: between
+    // a consonant and L, R or N before a vowel ("swindlers" S W IH1 N D AH0
+    // L ER0 Z and S W IH1 N D L ER0 Z, "evening"), and ER0 before a vowel
+    // as R ("beverages" V ER0 IH0 JH and V R IH0 JH).
+    for (std::size_t i = last + 2; i + 1 < symbols.size(); ++i) {
+        if (isVowel(symbols[i - 1]))
+            continue;
+        if (symbols[i] == "ER0" && isVowel(symbols[i + 1]))
+            symbols[i] = "R";
+        else if (symbols[i] == "AH0" && i + 2 < symbols.size()
+                 && (symbols[i + 1] == "L" || symbols[i + 1] == "R" || symbols[i + 1] == "N")
+                 && isVowel(symbols[i + 2]))
+            symbols.erase(symbols.begin() + static_cast<std::ptrdiff_t>(i));
+    }
     return last;
 }
 

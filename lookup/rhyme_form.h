@@ -9,9 +9,13 @@
 // - the last stressed vowel carries "1" whether the dictionary marks it
 //   primary (1) or secondary (2): "overtime" OW1 V ER0 T AY2 M is stored
 //   OW1 V ER0 T AY1 M and rhymes with "time" T AY1 M;
-// - an unstressed reduced vowel after it, IH0 or AH0, is stored as AH0:
-//   "singes" S IH1 N JH IH0 Z and "hinges" HH IH1 N JH AH0 Z both end
-//   IH1 N JH AH0 Z.
+// - an unstressed reduced vowel after it, IH0, EH0 or AH0, is stored as
+//   AH0: "singes" S IH1 N JH IH0 Z and "hinges" HH IH1 N JH AH0 Z both end
+//   IH1 N JH AH0 Z;
+// - after it, AH0 between a consonant and L, R or N before a vowel is left
+//   out and ER0 before a vowel is R, as speakers may say them
+//   ("swindlers", "beverages"); AY1 ER0 and AW1 ER0 are AY1 R and AW1 R
+//   ("fire" and "hire", "flower" and "flour").
 //
 // Everything before the last stressed vowel is kept as it is; so is a
 // pronunciation without a stressed vowel. Syllables are not changed.
@@ -22,8 +26,9 @@
 
 namespace sonorix {
 
-// Whether IH0 after the last stressed vowel becomes AH0. The dictionary
-// stores them merged; the other choice is there to measure it against.
+// Whether the reduced vowels after the last stressed vowel are merged and
+// left out as above. The dictionary stores them merged; the other choice
+// is there to measure it against (AY1 R and AW1 R are merged either way).
 enum class ReducedVowels { Merged, Kept };
 
 // `phonemes` (ARPAbet, first sound first) in its stored form.

@@ -3,9 +3,10 @@
 // How the program's web views (the result view, the help window) start the
 // browser engine: quiet on standard error, drawn without the GPU (a text page
 // needs none, and the engine's GPU channel reports transient failures on
-// every start under a software display), without keeping pages left behind
-// in memory, and in the desktop's colour scheme, so that pages offering a
-// dark look show it on a dark desktop.
+// every start under a software display) and put on the screen by Qt Quick's
+// software renderer, without keeping pages left behind in memory, with the
+// engine's small-memory settings, and in the desktop's colour scheme, so that
+// pages offering a dark look show it on a dark desktop.
 //
 // The engine reads its switches once, when the first web view or profile is
 // made: call this after the application object exists and before that.
@@ -23,8 +24,10 @@ bool isDarkPalette(const QPalette& palette);
 // they differ.
 QString webEngineFlags(const QPalette& palette, const QString& userFlags);
 
-// Applies webEngineFlags to the environment the engine reads and turns off
-// the engine's start-up report on standard error.
+// Applies webEngineFlags to the environment the engine reads, turns off the
+// engine's start-up report on standard error and chooses the software
+// renderer for the views (unless QT_QUICK_BACKEND or QSG_RHI_BACKEND says
+// otherwise).
 void prepareWebEngine();
 
 }  // namespace sonorix

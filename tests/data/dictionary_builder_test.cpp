@@ -126,6 +126,43 @@ TEST_F(BuiltFixture, KeepsIdiomsWhoseLastWordHasAPronunciation)
     EXPECT_EQ(s_summary.idiomRows, expected.size());
 }
 
+// A table read without an index comes back in the order its rows lie in
+// the file: by rhyme key, so that a search reads few pages, with the rows
+// of one word together and in source order ("tomato" EY1 before AA1,
+// although its AA1 key sorts first); the idioms by where their last word
+// lies.
+TEST_F(BuiltFixture, StoresRowsByRhymeKey)
+{
+    DictionaryReader reader(file());
+    const Rows rhymes = reader.rows("SELECT Wordl, ReversePhonemes FROM Rhymes",
+                                    {"Wordl", "ReversePhonemes"});
+    const Rows expectedRhymes = {
+        {"a", "AH0"},
+        {"o'clock", "K AA1 L K AH0"},
+        {"zurich", "K AH0 R UH1 Z"},
+        {"rhyme", "M AY1 R"},
+        {"time", "M AY1 T"},
+        {"hmm", "M HH"},
+        {"tomato", "OW0 T EY1 M AH0 T"},
+        {"tomato", "OW0 T AA1 M AH0 T"},
+        {"hat", "T AE1 HH"},
+        {"cat", "T AE1 K"},
+        {"don't", "T N OW1 D"},
+    };
+    EXPECT_EQ(rhymes, expectedRhymes);
+    const Rows idioms = reader.rows("SELECT Idiom FROM Idioms", {"Idiom"});
+    const Rows expectedIdioms = {
+        {"five o'clock"},
+        {"against time"},
+        {"in the nick of time"},
+        {"time"},
+        {"big Cat"},
+        {"\xAB"
+         "fat\xBB cat"},
+    };
+    EXPECT_EQ(idioms, expectedIdioms);
+}
+
 TEST_F(BuiltFixture, HasTheIndexesTheSearchUses)
 {
     DictionaryReader reader(file());

@@ -5,6 +5,7 @@
 #include "data/guess_plausibility.h"
 #include "data/morphology.h"
 #include "data/spelling_variants.h"
+#include "data/strong_past.h"
 #include "data/word_families.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,21 @@ KnownWords smallDictionary()
         {"lead", {"L EH1 D", "L IY1 D"}},
         {"leader", {"L IY1 D ER0"}},
         {"leadership", {"L IY1 D ER0 SH IH2 P"}},
+        {"moth", {"M AO1 TH"}},
+        {"breath", {"B R EH1 TH"}},
+        {"breathe", {"B R IY1 DH"}},
+        {"pap", {"P AE1 P"}},
+        {"pape", {"P EY1 P"}},
+        {"nose", {"N OW1 Z"}},
+        {"dove", {"D AH1 V", "D OW1 V"}},
+        {"nosedive", {"N OW1 Z D AY2 V"}},
+        {"candor", {"K AE1 N D ER0"}},
+        {"can", {"K AH0 N", "K AE1 N"}},
+        {"combine", {"K AA1 M B AY0 N", "K AH0 M B AY1 N"}},
+        {"pie", {"P AY1"}},
+        {"ach", {"AA1 K"}},
+        {"dour", {"D AW1 ER0"}},
+        {"drafty", {"D R AE1 F T IY0"}},
     };
     for (const auto& [word, pronunciations] : known.pronunciations)
         known.frequencyClasses[word] = 1;
@@ -94,6 +110,10 @@ KnownWords smallDictionary()
     known.frequencyClasses["passe"] = 9;
     known.frequencyClasses["allie"] = 9;
     known.frequencyClasses["dang"] = 7;
+    known.frequencyClasses["pape"] = 9;
+    known.frequencyClasses["ach"] = 9;
+    known.frequencyClasses["reach"] = 1;   // listed, no pronunciation
+    known.frequencyClasses["paper"] = 1;   // listed, no pronunciation
     known.frequencyClasses["danger"] = 1;  // listed, no pronunciation
     known.frequencyClasses["finer"] = 2;   // comparatives: a superlative needs one
     known.frequencyClasses["younger"] = 1;
@@ -133,6 +153,13 @@ TEST(Morphology, EndingsSoundAfterTheStemAndUndoTheSpelling)
         {"danger", {}},                            // much commoner than "dang"
         {"dinges", {}},                            // -es after a hissing end only
         {"honest", {}},                            // no comparative "honer"
+        {"canned", {"K AE1 N D", "K AH0 N D"}},    // a weak form goes last
+        {"recombine", {"R IY0 K AH0 M B AY1 N", "R IY0 K AA1 M B AY0 N"}},  // re- makes a verb
+        {"pier", {}},                      // -ier is not -er on a word in -ie
+        {"reach", {}},                     // "ach" is far rarer than the word
+        {"mother", {}},                    // -ther sounds DH: no moth-er
+        {"breather", {"B R IY1 DH ER0"}},  // from "breathe", not "breath"
+        {"paper", {}},                     // "pap" would double its p, "pape" is rare
         {"finest", {"F AY1 N AH0 S T"}},
         {"approximately", {"AH0 P R AA1 K S AH0 M AH0 T L IY0", "AH0 P R AA1 K S AH0 M EY2 T L IY0"}},
         {"leads", {"L IY1 D Z", "L EH1 D Z"}},  // as leader, leadership
@@ -158,8 +185,11 @@ TEST(Morphology, EndingsSoundAfterTheStemAndUndoTheSpelling)
         {"rigours", {"R IH1 G ER0 Z"}},  // British spellings as the American ones
         {"theatres", {"TH IY1 AH0 T ER0 Z"}},
         {"travelled", {"T R AE1 V AH0 L D"}},
-        {"bobbin", {}},   // no split inside a doubled letter
-        {"hostage", {}},  // -age is no word of a compound
+        {"candour", {"K AE1 N D ER0"}},  // the American spelling before can-dour
+        {"draughtier", {"D R AE1 F T IY0 ER0"}},
+        {"nosedove", {"N OW1 Z D OW2 V"}},  // the past of nosedive, not the bird
+        {"bobbin", {}},                     // no split inside a doubled letter
+        {"hostage", {}},                    // -age is no word of a compound
         {"zyxt", {}},
     };
     for (const auto& [word, expected] : cases)
@@ -230,6 +260,77 @@ TEST(CompoundStress, AMadeCompoundFollowsTheDictionarysCompounds)
               (std::vector<std::string>{"K AH1 T L EH2 T"}));
     EXPECT_EQ(asSecondPart("K AA1 N T EH2 K S T", SecondPartStress::Reduced), "K AH0 N T EH0 K S T");
     EXPECT_EQ(asSecondPart("B ER1 N", SecondPartStress::Reduced), "B ER0 N");
+}
+
+// A first word is taken for one only where the dictionary's words beginning
+// with it begin with its sounds.
+TEST(CompoundStress, AFirstWordKeepsItsSounds)
+{
+    KnownWords known;
+    known.pronunciations = {
+        {"con", {"K AA1 N"}},
+        {"form", {"F AO1 R M"}},
+        {"conform", {"K AH0 N F AO1 R M"}},
+        {"tend", {"T EH1 N D"}},
+        {"contend", {"K AH0 N T EH1 N D"}},
+        {"done", {"D AH1 N"}},
+        {"bed", {"B EH1 D"}},
+        {"time", {"T AY1 M"}},
+        {"bedtime", {"B EH1 D T AY2 M"}},
+        {"bug", {"B AH1 G"}},
+        {"bedbug", {"B EH1 D B AH2 G"}},
+        {"sore", {"S AO1 R"}},
+    };
+    for (const auto& [word, pronunciations] : known.pronunciations)
+        known.frequencyClasses[word] = 1;
+    known.compoundStress = CompoundStressTable::learn(
+        known, [&known](const std::string& part) { return isCompoundPart(part, known); });
+    EXPECT_TRUE(derivePronunciations("condone", known).pronunciations.empty());  // con- sounds K AH0 N
+    EXPECT_EQ(derivePronunciations("bedsore", known).pronunciations,
+              (std::vector<std::string>{"B EH1 D S AO2 R"}));
+    // The word measured as if missing does not count: one word left is too few.
+    EXPECT_FALSE(known.compoundStress->beginsCompounds("con"));
+    EXPECT_TRUE(known.compoundStress->beginsCompounds("con", "conform"));
+}
+
+// A split through an -ing or -ed on a listed word is no compound: it is
+// neither learned from nor made.
+TEST(CompoundStress, NoSplitThroughTheEndingOfAListedWord)
+{
+    KnownWords known;
+    known.pronunciations = {
+        {"ring", {"R IH1 NG"}},
+        {"tea", {"T IY1"}},
+        {"tear", {"T EH1 R"}},
+        {"tearing", {"T EH1 R IH0 NG"}},
+        {"flu", {"F L UW1"}},
+        {"flush", {"F L AH1 SH"}},
+        {"flushing", {"F L AH1 SH IH0 NG"}},
+        {"key", {"K IY1"}},
+        {"zing", {"Z IH1 NG"}},
+        {"alkali", {"AE1 L K AH0 L AY2"}},
+        {"counter", {"K AW1 N T ER0"}},
+        {"mine", {"M AY1 N"}},
+        {"mined", {"M AY1 N D"}},
+        {"sea", {"S IY1"}},
+        {"sear", {"S IH1 R"}},
+        {"searing", {"S IH1 R IH0 NG"}},
+    };
+    for (const auto& [word, pronunciations] : known.pronunciations)
+        known.frequencyClasses[word] = 1;
+    known.frequencyClasses["alkalize"] = 8;  // listed, no pronunciation
+    known.frequencyClasses["countermine"] = 8;
+    known.compoundStress = CompoundStressTable::learn(
+        known, [&known](const std::string& part) { return isCompoundPart(part, known); });
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"keyring", {"K IY1 R IH2 NG"}},  // "tearing", "searing" are no votes for an unstressed "ring"
+        {"alkalizing", {}},               // alkalize-ing, no alkali-zing
+        {"countermined", {"K AW1 N T ER0 M AY2 N D"}},  // "mined" is a word with its ending
+    };
+    for (const auto& [word, expected] : cases)
+        EXPECT_EQ(derivePronunciations(word, known).pronunciations, expected) << word;
+    EXPECT_TRUE(isSplitAcrossEnding("tearing", "ring", known));
+    EXPECT_FALSE(isSplitAcrossEnding("toolshed", "shed", known));  // no "tools" before -hed
 }
 
 // Surnames and rare words do not outvote the words writers use.
@@ -319,6 +420,20 @@ TEST(GuessPlausibility, AGuessNeedsAVowelForEachSpelledVowelGroup)
     EXPECT_EQ(withSyllabicR("S AA1 M OW0 V R Z"), "S AA1 M OW0 V ER0 Z");
     EXPECT_EQ(withSyllabicR("F R EY1 K AA1 R"), "F R EY1 K AA1 R");  // beside a vowel R stays
     EXPECT_TRUE(isPlausibleGuess("camphor", withSyllabicR("K AE1 M F R")));
+}
+
+TEST(StrongPast, APastOfTheDriveClassSoundsOW)
+{
+    KnownWords known;
+    known.frequencyClasses = {{"shrive", 6}, {"stride", 3}, {"live", 1}, {"prise", 8}};
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"shrove", "SH R AH1 V", "SH R OW1 V"},
+        {"strode", "S T R AA1 D", "S T R OW1 D"},
+        {"prove", "P R AH1 V", "P R AH1 V"},  // no verb "prive"
+        {"love", "L AH1 V", "L AH1 V"},       // "live" has no r before its i
+    };
+    for (const auto& [word, guess, expected] : cases)
+        EXPECT_EQ(withStrongPastVowel(word, guess, known), expected) << word;
 }
 
 TEST(SpellingVariants, RewriteBritishSpellingsOnlyWhereTheyAre)

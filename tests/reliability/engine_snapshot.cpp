@@ -2,12 +2,15 @@
 
 #include "tests/kit/child_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -163,6 +166,35 @@ std::string engineAddress(pid_t pid)
     return "";
 }
 
+// The mutex every process takes to use the lock table: the engine keeps
+// it at the start of the table's file (its processes map that page on its
+// own, and every waiter for the table waits at offset 16 of it). Who holds
+// it, by the C library's layout of a mutex: the futex word (the holder's
+// thread id, 0x80000000 with waiters, 0x40000000 when the holder died),
+// the owner and the kind; and whether that thread still lives.
+std::string lockTableMutex(const std::string& table)
+{
+    const int descriptor = ::open(table.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return "";
+    std::uint32_t words[6]{};
+    const bool read = ::pread(descriptor, words, sizeof words, 16) == static_cast<ssize_t>(sizeof words);
+    ::close(descriptor);
+    if (!read)
+        return "";
+    char text[160];
+    const pid_t holder = static_cast<pid_t>(words[0] & 0x3fffffff);
+    std::snprintf(text, sizeof text, "lock table mutex: word 0x%08x, owner %u, kind %u; thread %d ", words[0],
+                  words[2], words[4], holder);
+    std::string line = text;
+    std::ifstream status("/proc/" + std::to_string(holder) + "/status");
+    std::string tgid = "gone";
+    for (std::string entry; std::getline(status, entry);)
+        if (entry.starts_with("Tgid:"))
+            tgid = "of process " + entry.substr(entry.find_first_not_of(" \t", 5));
+    return line + (holder == 0 ? "(none)" : tgid) + "\n";
+}
+
 }  // namespace
 
 std::string engineSnapshot(pid_t waiter, const fs::path& dictionary)
@@ -208,7 +240,7 @@ std::string engineSnapshot(pid_t waiter, const fs::path& dictionary)
                     20s, engineThreads);
     }
     for (const std::string& table : tables) {
-        text += "--- lock table " + table + "\n";
+        text += "--- lock table " + table + "\n" + lockTableMutex(table);
         // The owners, what each waits for, and the locks someone waits on.
         text += run({"fb_lock_print", "-o", "-w", "-f", table}, 15s);
         text += run({"fb_lock_print", "-l", "-n", "-f", table}, 15s);

@@ -37,8 +37,8 @@ constexpr std::array kWeakFinals = {
 
 // Spellings of those syllables as endings: a compound's second word is
 // never one of them ("coil-ing", "gripp-er").
-constexpr std::array kEndingSpellings = {"ing", "ings", "ous", "ist", "ists",
-                                         "ism", "ive",  "ics", "ers", "ies"};
+constexpr std::array kEndingSpellings = {"ing", "ings", "ous", "ist", "ists", "ism",
+                                         "ive", "ics",  "ers", "ies", "ness", "less"};
 
 bool isVowel(const std::string& symbol)
 {
@@ -113,7 +113,11 @@ std::string settleFinalStress(std::string_view word, std::string_view phonemes, 
     if (last == symbols.size() || symbols[last].back() != '2')
         return std::string(phonemes);
     const std::string tail = unstressedTail(symbols, last);
-    if (std::find(kWeakFinals.begin(), kWeakFinals.end(), tail) == kWeakFinals.end())
+    // The endings -ness and -less, marked EH2 S 23 times and unstressed 42
+    // ("angriness", "contactless"), are weak too, whatever the rest of
+    // EH S does ("abscess", "address").
+    const bool weakEnding = tail == "EH S" && (word.ends_with("ness") || word.ends_with("less"));
+    if (!weakEnding && std::find(kWeakFinals.begin(), kWeakFinals.end(), tail) == kWeakFinals.end())
         return std::string(phonemes);
     const bool primaryBefore = std::any_of(
         symbols.begin(), symbols.begin() + static_cast<std::ptrdiff_t>(last),

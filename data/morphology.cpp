@@ -1,6 +1,7 @@
 #include "data/morphology.h"
 
 #include "data/compound_stress.h"
+#include "data/phonemes.h"
 #include "data/spelling_variants.h"
 #include "data/word_endings.h"
 #include "data/word_families.h"
@@ -92,6 +93,9 @@ int frequencyClassOf(const std::string& word, const KnownWords& known)
 // The frequency class of SCOWL size 70.
 constexpr int kCommonListClass = 8;
 
+// Endings after which no -er or -est follows ("-ly" does: "churchlier").
+constexpr std::array<std::string_view, 4> kEndedStems = {"ing", "est", "ed", "er"};
+
 // How many frequency classes a known stem may be rarer than its word.
 constexpr int kRarerStem = 2;
 
@@ -173,18 +177,24 @@ private:
             // "fare", since "far" would have doubled its r.
             // So does the verb in -the: "bathed" is from "bathe", "clothing"
             // from "clothe".
+            // A rare word in -e is no stem, and a base of one syllable
+            // without the e would have doubled its consonant or sounded DH:
+            // "paper" is neither pape-r nor pap-er, "rather" no rathe-r;
+            // "rosined" is rosin-ed, as a longer word doubles nothing.
+            std::string rareWithE;
+            bool baseOfOneSyllable = false;
             if (startsWithVowel(suffix.ending)
                 && (endsConsonantVowelConsonant(base) || base.ends_with("th"))) {
                 const std::string withE = std::string(base) + "e";
-                // A rare word in -e is no stem, and the base without the e
-                // would have doubled its consonant or sounded DH: "paper"
-                // is neither pape-r nor pap-er, "rather" no rathe-r.
                 if (const std::vector<std::string>* known = find(withE)) {
-                    if (frequencyClass(withE) > wordClass + kRarerStem)
-                        continue;
-                    bestStem = withE;
-                    bestPronunciations = *known;
-                    bestClass = 0;
+                    if (frequencyClass(withE) > wordClass + kRarerStem) {
+                        rareWithE = withE;
+                        baseOfOneSyllable = countSyllables(known->front()) <= 1;
+                    } else {
+                        bestStem = withE;
+                        bestPronunciations = *known;
+                        bestClass = 0;
+                    }
                 }
             }
             // A base that is a word ending in ss, ll, ff or zz, as English
@@ -201,7 +211,8 @@ private:
             };
             for (const std::string& stem : stemSpellings(base, suffix)) {
                 // A word of two letters takes no ending here: be-er, di-s.
-                if (stem.size() < 3 || (baseIsDoubledWord && stem.size() < base.size()) || isInflected(stem))
+                if (stem.size() < 3 || (baseIsDoubledWord && stem.size() < base.size()) || isInflected(stem)
+                    || stem == rareWithE || (baseOfOneSyllable && stem == base))
                     continue;
                 // A word in -eer or -ier is seldom -er on a word in -ee or
                 // -ie: "beer", "peer", "career", "pier", "tier" sound IH1 R.
@@ -213,6 +224,12 @@ private:
                 // A word much commoner than a stem is not made from it:
                 // "danger" is no dang-er, "ever" no eve-r.
                 if (stemClass >= bestClass || (known && stemClass > wordClass + kRarerStem))
+                    continue;
+                // -er and -est go on no made word with an ending of its own
+                // but -ly: "jokester" is no jokest-er.
+                if (!known && (suffix.ending == Ending::Er || suffix.ending == Ending::Est)
+                    && std::any_of(kEndedStems.begin(), kEndedStems.end(),
+                                   [&](std::string_view end) { return stem.ends_with(end); }))
                     continue;
                 std::vector<std::string> pronunciations = known ? *known : pronounce(stem, depth - 1);
                 if (pronunciations.empty())

@@ -48,7 +48,8 @@ std::vector<std::size_t> idiomStorageOrder(const DictionaryRows& rows,
     std::vector<std::size_t> order(rows.idioms.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return place[a] < place[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return place[a] < place[b]; });
     return order;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/engine_folders.h"
 #include "engine/engine_root.h"
+#include "engine/kept_engine_files.h"
 
 #include "lookup/error.h"
 
@@ -68,6 +69,14 @@ bool& ownProviders()
     return own;
 }
 
+// The lock folder we chose, not one the user set (which other users or
+// programs may share).
+std::optional<fs::path>& ownLockFolder()
+{
+    static std::optional<fs::path> folder;
+    return folder;
+}
+
 std::string roomText(const fs::path& folder)
 {
     return "\"" + folder.string() + "\" (" + std::to_string(freeSpaceOf(folder) / 1024) + " kB free)";
@@ -118,8 +127,10 @@ void prepareOnce()
 
     if (!keepLock) {
         const auto lockFolder = *folder / "firebird-lock";
-        if (ensureOwnedFolder(lockFolder, user.uid))
+        if (ensureOwnedFolder(lockFolder, user.uid)) {
             ::setenv("FIREBIRD_LOCK", lockFolder.c_str(), 1);
+            ownLockFolder() = lockFolder;
+        }
     }
     if (!keepRoot) {
         if (const auto systemRoot = findSystemEngineRoot()) {
@@ -158,10 +169,10 @@ void checkEngineFolder()
         throw Error(notice());
 }
 
-void reserveEngineFiles()
+void reserveEngineFiles(const std::string& databaseFile)
 {
     static std::once_flag once;
-    std::call_once(once, [] {
+    std::call_once(once, [&databaseFile] {
         const char* lockFolder = std::getenv("FIREBIRD_LOCK");
         if (lockFolder == nullptr || *lockFolder == '\0')
             return;
@@ -179,6 +190,20 @@ void reserveEngineFiles()
                 ::fallocate(descriptor, 0, 0, info.st_size);  // never an emulation that writes
             ::close(descriptor);
         }
+        const auto fileId = engineFileId(databaseFile);
+        if (fileId && ownLockFolder() && *ownLockFolder() == fs::path(lockFolder))
+            keepEngineFiles(*ownLockFolder(), *fileId);
+    });
+}
+
+void reuseEngineFiles(const std::string& databaseFile)
+{
+    static std::once_flag once;
+    std::call_once(once, [&databaseFile] {
+        const char* lockFolder = std::getenv("FIREBIRD_LOCK");
+        const auto fileId = engineFileId(databaseFile);
+        if (fileId && ownLockFolder() && lockFolder != nullptr && *ownLockFolder() == fs::path(lockFolder))
+            reuseKeptEngineFiles(*ownLockFolder(), *fileId);
     });
 }
 

@@ -36,9 +36,16 @@ const char* localFileProviders();
 // the user's cache may go there too.
 const std::optional<std::filesystem::path>& engineFilesFolder();
 
-// Once per process, after the first attach: gives the engine's files in
-// its lock folder their disk blocks, so pages mapped later never meet a
-// full disk.
-void reserveEngineFiles();
+// Once per process, after the first attach (to `databaseFile`): gives the
+// engine's files in its lock folder their disk blocks, so pages mapped
+// later never meet a full disk, and in our own lock folder keeps that
+// database's files for the next process (kept_engine_files.h).
+void reserveEngineFiles(const std::string& databaseFile);
+
+// Once per process, before the first attach (to `databaseFile`): that
+// database's engine files kept by an earlier process, with their blocks,
+// back in place in our own lock folder, so that neither process has to
+// give the blocks back and take them anew.
+void reuseEngineFiles(const std::string& databaseFile);
 
 }  // namespace sonorix

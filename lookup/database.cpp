@@ -5,6 +5,7 @@
 #include "engine/engine_file_guard.h"
 #include "engine/stopped_holder.h"
 #include "lookup/error.h"
+#include "lookup/result_rows.h"
 #include "platform/database_name.h"
 
 #include <ibase.h>
@@ -301,6 +302,8 @@ void Database::open()
         throw Error(m_impl->refusedMessage);
     if (!m_impl->unreachableName.empty() && m_impl->unreachableName == m_impl->name)
         throw Error(m_impl->unreachableMessage);
+    if (!isServerDatabaseName(m_impl->name))
+        reuseEngineFiles(m_impl->name);
     const std::string dpb = m_impl->connectionBlock(false, {}, 0);
     m_impl->guard.claim(m_impl->name);
     StatusVector status;
@@ -334,7 +337,7 @@ void Database::open()
     m_impl->refusedLogin.clear();
     m_impl->unreachableName.clear();
     if (!isServerDatabaseName(m_impl->name))
-        reserveEngineFiles();
+        reserveEngineFiles(m_impl->name);
     m_impl->readDialect();
 }
 
@@ -501,16 +504,6 @@ void Transaction::detach(Statement* statement)
 
 namespace {
 
-struct Value {
-    bool isNull = true;
-    bool isInteger = false;
-    bool isText = false;
-    std::int64_t integer = 0;
-    std::string text;
-};
-
-using Row = std::vector<Value>;
-
 // An XSQLDA with room for `count` variables, zero-initialised.
 struct Descriptor {
     std::vector<char> storage;
@@ -536,20 +529,22 @@ T load(const char* data)
     return value;
 }
 
-std::int64_t scaledInteger(std::int64_t value, int scale, bool& isInteger, std::string& text)
+// An integer column's value; one with a scale (NUMERIC, DECIMAL) keeps its
+// decimal text with the point, and reads as the integer of its digits.
+void addScaledInteger(ResultRows& rows, std::int64_t value, int scale)
 {
-    isInteger = scale == 0;
+    if (scale == 0) {
+        rows.addInteger(value);
+        return;
+    }
+    std::string digits = std::to_string(value < 0 ? -value : value);
     if (scale < 0) {
-        std::string digits = std::to_string(value < 0 ? -value : value);
         const auto places = static_cast<std::size_t>(-scale);
         if (digits.size() <= places)
             digits.insert(0, places - digits.size() + 1, '0');
         digits.insert(digits.size() - places, ".");
-        text = (value < 0 ? "-" : "") + digits;
-    } else {
-        text = std::to_string(value);
     }
-    return value;
+    rows.addNumber(value, (value < 0 ? "-" : "") + digits);
 }
 
 // One statement text prepared on the engine, with the buffers its rows are
@@ -587,7 +582,7 @@ struct Statement::Impl {
     static constexpr std::size_t kPreparedKept = 16;
     std::vector<std::unique_ptr<PreparedStatement>> prepared;
     PreparedStatement* current = nullptr;
-    std::vector<Row> rows;
+    ResultRows rows;
     std::size_t cursor = 0;
     bool exhausted = true;
 
@@ -771,7 +766,7 @@ void Statement::execute(bool wantRows)
                      m_values.empty() ? nullptr : input.get());
     m_database.m_impl->check(status);
 
-    m_impl->rows.clear();
+    m_impl->rows.reset(prepared.columnNames.size());
     m_impl->cursor = 0;
     if (wantRows) {
         m_open = true;
@@ -807,54 +802,48 @@ void Statement::fetchRow()
     }
     m_database.m_impl->check(status);
 
-    Row row(static_cast<std::size_t>(out->sqld));
+    ResultRows& rows = m_impl->rows;
     for (int i = 0; i < out->sqld; ++i) {
         const XSQLVAR& var = out->sqlvar[i];
-        Value& value = row[static_cast<std::size_t>(i)];
-        if ((var.sqltype & 1) && *var.sqlind < 0)
+        if ((var.sqltype & 1) && *var.sqlind < 0) {
+            rows.addNull();
             continue;
-        value.isNull = false;
+        }
         const char* data = var.sqldata;
         switch (var.sqltype & ~1) {
         case SQL_VARYING: {
             short length = 0;
             std::memcpy(&length, data, sizeof length);
-            value.text.assign(data + sizeof(short), static_cast<std::size_t>(std::max<short>(length, 0)));
-            value.isText = true;
+            rows.addText({data + sizeof(short), static_cast<std::size_t>(std::max<short>(length, 0))});
             break;
         }
         case SQL_TEXT:
-            value.text.assign(data, static_cast<std::size_t>(var.sqllen));
-            value.isText = true;
+            rows.addText({data, static_cast<std::size_t>(var.sqllen)});
             break;
         case SQL_SHORT:
-            value.integer = scaledInteger(load<short>(data), var.sqlscale, value.isInteger, value.text);
+            addScaledInteger(rows, load<short>(data), var.sqlscale);
             break;
         case SQL_LONG:
-            value.integer = scaledInteger(load<ISC_LONG>(data), var.sqlscale, value.isInteger, value.text);
+            addScaledInteger(rows, load<ISC_LONG>(data), var.sqlscale);
             break;
         case SQL_INT64:
-            value.integer = scaledInteger(load<ISC_INT64>(data), var.sqlscale, value.isInteger, value.text);
+            addScaledInteger(rows, load<ISC_INT64>(data), var.sqlscale);
             break;
         case SQL_DOUBLE:
-            value.integer = static_cast<std::int64_t>(load<double>(data));
-            value.text = std::to_string(load<double>(data));
+            rows.addNumber(static_cast<std::int64_t>(load<double>(data)), std::to_string(load<double>(data)));
             break;
         case SQL_FLOAT:
-            value.integer = static_cast<std::int64_t>(load<float>(data));
-            value.text = std::to_string(load<float>(data));
+            rows.addNumber(static_cast<std::int64_t>(load<float>(data)), std::to_string(load<float>(data)));
             break;
         case SQL_BOOLEAN:
-            value.integer = *data ? 1 : 0;
-            value.isInteger = true;
-            value.text = *data ? "TRUE" : "FALSE";
+            rows.addNumber(*data ? 1 : 0, *data ? "TRUE" : "FALSE");
             break;
         default:
+            rows.dropUnfinishedRow();
             throw Error("Column " + prepared.columnNames[static_cast<std::size_t>(i)]
                         + " has a type this program cannot read");
         }
     }
-    m_impl->rows.push_back(std::move(row));
 }
 
 bool Statement::atEnd() const
@@ -874,19 +863,20 @@ void Statement::next()
 }
 
 namespace {
-const Value* findValue(const std::vector<std::string>& names, const std::vector<Row>& rows,
-                       std::size_t cursor, const std::string& column)
+// The position of `column` among the result's column names (upper case),
+// compared without regard to the case of A-Z.
+std::size_t columnIndex(const std::vector<std::string>& names, const std::string& column)
 {
-    std::string wanted = column;
-    for (char& c : wanted)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    const auto it = std::find(names.begin(), names.end(), wanted);
-    if (it == names.end())
-        throw Error("Field '" + column + "' not found");
-    if (cursor >= rows.size())
-        throw Error("The result has no current row");
-    return &rows[cursor][static_cast<std::size_t>(it - names.begin())];
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        if (name.size() == column.size()
+            && std::equal(name.begin(), name.end(), column.begin(), [](char upper, char given) {
+                   return upper
+                          == (given >= 'a' && given <= 'z' ? static_cast<char>(given - 'a' + 'A') : given);
+               }))
+            return i;
+    }
+    throw Error("Field '" + column + "' not found");
 }
 }  // namespace
 
@@ -894,26 +884,20 @@ std::string Statement::readText(const std::string& column) const
 {
     if (!m_open)
         throw Error("The statement has no open result");
-    const Value* value = findValue(m_impl->current->columnNames, m_impl->rows, m_impl->cursor, column);
-    return value->isNull ? std::string() : value->text;
+    const std::size_t index = columnIndex(m_impl->current->columnNames, column);
+    if (m_impl->cursor >= m_impl->rows.size())
+        throw Error("The result has no current row");
+    return m_impl->rows.text(m_impl->cursor, index);
 }
 
 std::int32_t Statement::readInteger(const std::string& column) const
 {
     if (!m_open)
         throw Error("The statement has no open result");
-    const Value* value = findValue(m_impl->current->columnNames, m_impl->rows, m_impl->cursor, column);
-    if (value->isNull)
-        return 0;
-    if (value->isText) {
-        // A text column read as an integer converts its text.
-        try {
-            return static_cast<std::int32_t>(std::stoll(value->text));
-        } catch (const std::exception&) {
-            throw Error("'" + value->text + "' is not a valid integer value");
-        }
-    }
-    return static_cast<std::int32_t>(value->integer);
+    const std::size_t index = columnIndex(m_impl->current->columnNames, column);
+    if (m_impl->cursor >= m_impl->rows.size())
+        throw Error("The result has no current row");
+    return m_impl->rows.integer(m_impl->cursor, index);
 }
 
 int Statement::rowCount()
@@ -933,7 +917,7 @@ void Statement::close() noexcept
         isc_dsql_free_statement(status.get(), &m_impl->current->handle, DSQL_close);
     }
     m_open = false;
-    m_impl->rows.clear();
+    m_impl->rows.reset(0);
     m_impl->cursor = 0;
     m_impl->exhausted = true;
 }

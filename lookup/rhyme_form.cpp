@@ -33,6 +33,12 @@ std::size_t normalise(std::vector<std::string>& symbols, ReducedVowels reduced)
     if (last + 1 < symbols.size() && symbols[last + 1] == "ER0"
         && (symbols[last] == "AY1" || symbols[last] == "AW1"))
         symbols[last + 1] = "R";
+    // Before R, IY and IH are one vowel, and so are UW and UH, EY and EH:
+    // "bier" B IY1 R and "beer" B IH1 R, "amour" and "allure".
+    if (last + 1 < symbols.size() && symbols[last + 1] == "R") {
+        std::string& vowel = symbols[last];
+        vowel = vowel == "IY1" ? "IH1" : vowel == "UW1" ? "UH1" : vowel == "EY1" ? "EH1" : vowel;
+    }
     if (reduced == ReducedVowels::Kept)
         return last;
     for (std::size_t i = last + 1; i < symbols.size(); ++i)

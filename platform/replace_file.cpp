@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,6 +81,32 @@ bool writeAll(int descriptor, const char* data, std::size_t size, off_t* at)
             *at += done;
     }
     return true;
+}
+
+// Puts `temporary` in place of an existing `target` by swapping the two
+// names in one step, then removes the old file under the temporary name.
+// A file written without the sync option has no disk blocks yet, and ext4
+// renamed over another file writes it out at once (its guard against empty
+// files after a crash); the next replacement then waits for that write
+// while it frees the blocks. On a busy disk that is 1-4 ms for each result
+// page, against 0.1-0.2 ms for the swap. Files that are kept are written
+// with the sync option and renamed as before. False, with nothing changed,
+// when there is no target yet or the file system cannot swap names.
+bool swapIntoPlace(const fs::path& temporary, const fs::path& target)
+{
+#ifdef RENAME_EXCHANGE
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
+        return false;
+    if (::unlink(temporary.c_str()) == 0 || errno != EISDIR)
+        return true;
+    // A folder made at the name meanwhile: give it its name back, and let
+    // the rename refuse it as before.
+    ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+#else
+    (void)temporary;
+    (void)target;
+#endif
+    return false;
 }
 
 }  // namespace
@@ -224,6 +251,10 @@ void FileReplacement::commit()
         fail("Cannot write file", errno);
     if (m_inPlace)
         return;
+    if (!m_options.sync && swapIntoPlace(m_temporary, m_target)) {
+        m_temporary.clear();
+        return;
+    }
     if (::rename(m_temporary.c_str(), m_target.c_str()) != 0)
         fail("Cannot replace file", errno);
     m_temporary.clear();

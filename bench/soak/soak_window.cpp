@@ -15,6 +15,7 @@
 #include "shell/main/ini_settings_store.h"
 #include "shell/main/status_panels.h"
 #include "shell/main/user_dialogs.h"
+#include "shell/main/web_engine_setup.h"
 #include "shell/main/web_result_view.h"
 
 #include <QApplication>
@@ -59,7 +60,10 @@ int main(int argc, char** argv)
 {
     prepareEngineEnvironment();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepareDrawingWithoutOpenGl();
     QApplication application(argc, argv);
+    // The web engine as the program sets it up.
+    prepareWebEngine();
     SoakOptions options;
     options.searches = 500;
     options.warmup = 200;

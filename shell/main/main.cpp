@@ -54,6 +54,7 @@ int main(int argc, char* argv[])
     sonorix::registerHelpUrlScheme();
 #endif
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    sonorix::prepareDrawingWithoutOpenGl();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(sonorix::kApplicationTitle));
     // Before the first web view: the engine reads its switches once.
@@ -73,6 +74,7 @@ int main(int argc, char* argv[])
     auto dialogs = std::static_pointer_cast<sonorix::QtUserDialogs>(environment.dialogs);
     auto frmMain = std::make_unique<sonorix::TfrmMain>(std::move(environment));
     dialogs->setOwner(frmMain.get());
+    sonorix::restoreUserEnvironment();
     sonorix::closeOnTerminationSignals(*frmMain);
     frmMain->show();
     frmMain->activateWindow();

@@ -7,6 +7,37 @@
 
 namespace sonorix {
 
+namespace {
+
+QtMessageHandler s_otherMessages = nullptr;
+
+// What the user's environment held before we set the engine's switches and
+// turned OpenGL off.
+struct UserEnvironment {
+    bool flagsSet = false;
+    QByteArray flags;
+    bool glIntegrationOurs = false;
+};
+
+UserEnvironment& userEnvironment()
+{
+    static UserEnvironment environment;
+    return environment;
+}
+
+// What Qt and the web engine say when they find no OpenGL, once each: we
+// turned it off ourselves.
+void skipNoOpenGlNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg
+        && (message.startsWith(QLatin1String("QXcbIntegration: Cannot create platform OpenGL context"))
+            || message.trimmed() == QLatin1String("No suitable graphics backend found")))
+        return;
+    s_otherMessages(type, context, message);
+}
+
+}  // namespace
+
 bool isDarkPalette(const QPalette& palette)
 {
     return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
@@ -37,12 +68,42 @@ void prepareWebEngine()
     // QT_LOGGING_RULES still brings it back for whoever wants to see it.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     const QString user = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
+    userEnvironment().flagsSet = qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS");
+    userEnvironment().flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", webEngineFlags(QGuiApplication::palette(), user).toLocal8Bit());
+}
+
+void prepareDrawingWithoutOpenGl()
+{
+    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
+        return;
     // The engine hands over each frame drawn; the view's Qt Quick scene only
     // copies it to the window. Done through OpenGL (a software one under a
     // plain X server) that copy held about 25 MB of the window's memory.
-    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND") && !qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    if (qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        return;
+    // Nothing draws through OpenGL now, but the web engine still makes an
+    // OpenGL context at the application's start, which under X loads the
+    // driver (with Mesa's software one, its compiler library: 14 MB of the
+    // program's own memory, 50 MB of library pages).
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    userEnvironment().glIntegrationOurs = true;
+    s_otherMessages = qInstallMessageHandler(skipNoOpenGlNotes);
+}
+
+void restoreUserEnvironment()
+{
+    UserEnvironment& user = userEnvironment();
+    // A Qt program started with this would find no OpenGL; one drawing
+    // through Qt Quick's OpenGL back end would not start at all.
+    if (user.glIntegrationOurs)
+        qunsetenv("QT_XCB_GL_INTEGRATION");
+    user.glIntegrationOurs = false;
+    if (user.flagsSet)
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", user.flags);
+    else
+        qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
 }
 
 }  // namespace sonorix

@@ -9,7 +9,8 @@
 // pages offering a dark look show it on a dark desktop.
 //
 // The engine reads its switches once, when the first web view or profile is
-// made: call this after the application object exists and before that.
+// made: call prepareWebEngine after the application object exists and before
+// that.
 
 #include <QPalette>
 #include <QString>
@@ -24,10 +25,21 @@ bool isDarkPalette(const QPalette& palette);
 // they differ.
 QString webEngineFlags(const QPalette& palette, const QString& userFlags);
 
-// Applies webEngineFlags to the environment the engine reads, turns off the
-// engine's start-up report on standard error and chooses the software
-// renderer for the views (unless QT_QUICK_BACKEND or QSG_RHI_BACKEND says
-// otherwise).
+// Applies webEngineFlags to the environment the engine reads and turns off
+// the engine's start-up report on standard error.
 void prepareWebEngine();
+
+// Before the application object exists: the views are put on the screen by
+// Qt Quick's software renderer and, under X, no OpenGL is loaded at all
+// (the notes Qt and the engine print about its absence are left out).
+// QT_QUICK_BACKEND or QSG_RHI_BACKEND in the environment keeps Qt's own
+// choice, QT_XCB_GL_INTEGRATION keeps OpenGL.
+void prepareDrawingWithoutOpenGl();
+
+// Once the application object and the first web view exist (both have read
+// what they need): the environment as the user gave it again, without the
+// switches set above, so that a program the window starts (the browser or
+// mail program a link opens) draws and runs as it would without us.
+void restoreUserEnvironment();
 
 }  // namespace sonorix

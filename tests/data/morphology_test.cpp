@@ -101,6 +101,9 @@ KnownWords smallDictionary()
         {"combine", {"K AA1 M B AY0 N", "K AH0 M B AY1 N"}},
         {"pie", {"P AY1"}},
         {"ach", {"AA1 K"}},
+        {"joke", {"JH OW1 K"}},
+        {"rosin", {"R AA1 Z AH0 N"}},
+        {"rosine", {"R OW0 Z IY1 N"}},
         {"dour", {"D AW1 ER0"}},
         {"drafty", {"D R AE1 F T IY0"}},
     };
@@ -112,6 +115,8 @@ KnownWords smallDictionary()
     known.frequencyClasses["dang"] = 7;
     known.frequencyClasses["pape"] = 9;
     known.frequencyClasses["ach"] = 9;
+    known.frequencyClasses["rosine"] = 9;
+    known.frequencyClasses["joker"] = 1;   // so "jokest" can be made
     known.frequencyClasses["reach"] = 1;   // listed, no pronunciation
     known.frequencyClasses["paper"] = 1;   // listed, no pronunciation
     known.frequencyClasses["danger"] = 1;  // listed, no pronunciation
@@ -362,13 +367,22 @@ TEST(CompoundStress, OnlyWordsOfTheCommonListsTell)
 TEST(FinalStress, AWeakFinalSecondaryRhymesOnlyInACompound)
 {
     KnownWords known;
-    known.pronunciations = {{"rain", {"R EY1 N"}},    {"bow", {"B OW1", "B AW1"}},
-                            {"row", {"R OW1"}},       {"honey", {"HH AH1 N IY0"}},
-                            {"bee", {"B IY1"}},       {"mini", {"M IH1 N IY0"}},
-                            {"bus", {"B AH1 S"}},     {"chop", {"CH AA1 P"}},
-                            {"stick", {"S T IH1 K"}}, {"mode", {"M OW1 D"}},
-                            {"ling", {"L IH1 NG"}},   {"coil", {"K OY1 L"}},
-                            {"ing", {"IH1 NG"}},      {"treason", {"T R IY1 Z AH0 N"}}};
+    known.pronunciations = {{"rain", {"R EY1 N"}},
+                            {"bow", {"B OW1", "B AW1"}},
+                            {"row", {"R OW1"}},
+                            {"honey", {"HH AH1 N IY0"}},
+                            {"bee", {"B IY1"}},
+                            {"mini", {"M IH1 N IY0"}},
+                            {"bus", {"B AH1 S"}},
+                            {"chop", {"CH AA1 P"}},
+                            {"stick", {"S T IH1 K"}},
+                            {"mode", {"M OW1 D"}},
+                            {"ling", {"L IH1 NG"}},
+                            {"coil", {"K OY1 L"}},
+                            {"ing", {"IH1 NG"}},
+                            {"treason", {"T R IY1 Z AH0 N"}},
+                            {"bashful", {"B AE1 SH F AH0 L"}},
+                            {"ness", {"N EH1 S"}}};
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"tomorrow", "T AH0 M AA1 R OW2", "T AH0 M AA1 R OW0"},  // "tomor" is no word
         {"borrow", "B AA1 R OW2", "B AA1 R OW0"},
@@ -384,6 +398,8 @@ TEST(FinalStress, AWeakFinalSecondaryRhymesOnlyInACompound)
         {"coiling", "K OY1 L IH2 NG", "K OY1 L IH0 NG"},
         {"anarchist", "AE1 N AA2 R K IH2 S T", "AE1 N AA2 R K IH0 S T"},
         {"catcher", "K AE1 CH ER2", "K AE1 CH ER0"},
+        {"bashfulness", "B AE1 SH F AH0 L N EH2 S", "B AE1 SH F AH0 L N EH0 S"},  // -ness is no word here
+        {"abscess", "AE1 B S EH2 S", "AE1 B S EH2 S"},                            // EH S is weak only so
         {"anyway", "EH1 N IY0 W EY2", "EH1 N IY0 W EY2"},  // a strong final keeps its stress
         {"overtime", "OW1 V ER0 T AY2 M", "OW1 V ER0 T AY2 M"},
         {"backup", "B AE1 K AH2 P", "B AE1 K AH2 P"},

@@ -4,6 +4,7 @@
 
 #include "engine/engine_environment.h"
 #include "engine/engine_root.h"
+#include "engine/kept_engine_files.h"
 #include "lookup/database.h"
 #include "lookup/error.h"
 #include "tests/kit/child_process.h"
@@ -119,6 +120,48 @@ TEST_F(EngineProcesses, PreparesTheUsersOwnFoldersOnceAndKeepsWhatTheUserSet)
     const ChildResult read = runChild(probeSpec({probe, "read", database}, output("read"), environment));
     EXPECT_EQ(read.exitCode, 0) << read.output;
     EXPECT_EQ(read.output, "rows=3\n");
+}
+
+// The engine makes its lock table and monitor file at the first attach and
+// removes them at the last; with their blocks reserved, each call would give
+// those back and take them anew. They are kept under a second name instead,
+// and the next process's engine starts the same files afresh.
+TEST_F(EngineProcesses, TheNextProcessReusesTheEnginesFilesWithTheirBlocks)
+{
+    const fs::path home = folder.path() / "home";
+    fs::create_directories(home);
+    const fs::path locks = home / ".cache" / "sonorix" / "firebird-lock";
+    const std::map<std::string, std::string> environment = {{"HOME", home.string()}, {"XDG_CACHE_HOME", ""}};
+
+    // Every kept file, by name, with its identity; each has its blocks.
+    auto keptFiles = [&] {
+        std::map<std::string, ino_t> kept;
+        for (const auto& entry : fs::directory_iterator(locks)) {
+            const std::string name = entry.path().filename().string();
+            struct stat info {};
+            EXPECT_FALSE(name.starts_with("fb_lock_") || name.starts_with("fb12_monitor_"))
+                << name << " left in place";
+            EXPECT_FALSE(name.starts_with(".kept-")) << name << " left behind";
+            if (name.starts_with("kept-") && ::stat(entry.path().c_str(), &info) == 0) {
+                EXPECT_GE(info.st_blocks * 512, info.st_size) << name;
+                kept[name] = info.st_ino;
+            }
+        }
+        return kept;
+    };
+
+    const ChildResult first = runChild(probeSpec({probe, "read", database}, output("first"), environment));
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const auto kept = keptFiles();
+    const auto id = engineFileId(database);
+    ASSERT_TRUE(id);
+    EXPECT_TRUE(kept.count("kept-fb_lock_" + *id)) << kept.size() << " kept files";
+    EXPECT_TRUE(kept.count("kept-fb12_monitor_" + *id)) << kept.size() << " kept files";
+
+    const ChildResult second = runChild(probeSpec({probe, "read", database}, output("second"), environment));
+    EXPECT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(second.output, "rows=3\n");
+    EXPECT_EQ(keptFiles(), kept);
 }
 
 TEST_F(EngineProcesses, TwoProcessesUseOneFileAtTheSameTime)

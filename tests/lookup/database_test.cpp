@@ -58,6 +58,44 @@ TEST_F(DatabaseTest, ReadsTextIntegersAndNulls)
     EXPECT_THROW(c.qryRhymes.readText("NoSuchColumn"), Error);
 }
 
+TEST_F(DatabaseTest, ReadsEveryKindOfColumnAsTextAndAsInteger)
+{
+    c.qryRhymes.setStatement(
+        {"SELECT CAST(-1.05 AS NUMERIC(9, 2)) AS Scaled, CAST(0.5 AS NUMERIC(9, 2)) AS Cents,",
+         "CAST(' 42' AS VARCHAR(5)) AS Digits, 'x' AS Letters, TRUE AS Yes,",
+         "CAST(2.5 AS DOUBLE PRECISION) AS Wide, CAST(NULL AS DATE) AS NoDate", "FROM RDB$DATABASE"});
+    c.qryRhymes.query();
+    const struct {
+        const char* column;
+        const char* text;
+        std::int32_t integer;
+    } expected[] = {
+        {"Scaled", "-1.05", -105}, {"Cents", "0.50", 50},   {"Digits", " 42", 42},
+        {"Yes", "TRUE", 1},        {"Wide", "2.500000", 2}, {"NoDate", "", 0},
+    };
+    for (const auto& value : expected) {
+        EXPECT_EQ(c.qryRhymes.readText(value.column), value.text) << value.column;
+        EXPECT_EQ(c.qryRhymes.readInteger(value.column), value.integer) << value.column;
+    }
+    EXPECT_EQ(c.qryRhymes.readText("letters"), "x");
+    EXPECT_THROW(c.qryRhymes.readInteger("Letters"), Error);
+
+    // A value of a type the layer does not read fails the fetch of its row,
+    // naming the column; nulls of that type read as any null.
+    c.qryRhymes.setStatement({"SELECT Word, CASE WHEN Wordl = 'cat' THEN CURRENT_DATE END AS Stamp",
+                              "FROM Rhymes ORDER BY Wordl DESC"});
+    c.qryRhymes.query();
+    EXPECT_EQ(c.qryRhymes.readText("Word"), "nulls");
+    c.qryRhymes.next();
+    EXPECT_EQ(c.qryRhymes.readText("Word"), "it's");
+    try {
+        c.qryRhymes.next();
+        ADD_FAILURE() << "the date was read";
+    } catch (const Error& error) {
+        EXPECT_NE(std::string(error.what()).find("STAMP"), std::string::npos) << error.what();
+    }
+}
+
 TEST_F(DatabaseTest, ValuesAreBoundUnchanged)
 {
     // Quotes and wildcard characters are only ever values, never SQL text.

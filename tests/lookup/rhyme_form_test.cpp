@@ -30,7 +30,12 @@ TEST(RhymeForm, StoresWhatWritersCountAsPerfectRhymes)
         {"B AE1 L AH0 D", "B AE1 L AH0 D", "AE1 L AH0 D"},                    // not before a consonant
         {"K AE1 N AH0 L", "K AE1 N AH0 L", "AE1 N AH0 L"},                    // nor at the end
         {"M IH1 N AH0 M AH0 M", "M IH1 N AH0 M AH0 M", "IH1 N AH0 M AH0 M"},  // nor before M
-        {"DH AH0", "DH AH0", "DH AH0"},                                       // no stressed vowel: unchanged
+        {"HH IY1 R", "HH IH1 R", "IH1 R"},                                    // here rhymes with fear F IH1 R
+        {"P UW1 R", "P UH1 R", "UH1 R"},
+        {"EY1 R", "EH1 R", "EH1 R"},
+        {"HH IY1 R IH0 NG", "HH IH1 R AH0 NG", "IH1 R AH0 NG"},
+        {"S IY1 ER0", "S IY1 ER0", "IY1 ER0"},  // no R right after it
+        {"DH AH0", "DH AH0", "DH AH0"},         // no stressed vowel: unchanged
         {"DH IH0", "DH IH0", "DH IH0"},
         {"HH M", "HH M", "HH M"},
     };

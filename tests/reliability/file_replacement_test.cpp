@@ -19,10 +19,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace sonorix;
@@ -81,6 +84,44 @@ TEST(FileReplacement, LinkAtTheNameIsReplacedAndItsTargetKept)
         EXPECT_FALSE(fs::exists(folder.path() / "nowhere"));
     }
     EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"SonorixFREE.html", "private.txt"}));
+}
+
+// While the result page is written again and again, a reader opening it
+// meets the old page or the new one, whole, never no page; a second name
+// of the old file keeps the old content.
+TEST(FileReplacement, ReadersMeetAWholePageAndOtherNamesKeepTheOldOne)
+{
+    TempFolder folder;
+    const fs::path page = folder.path() / "SonorixFREE.html";
+    const fs::path other = folder.path() / "kept.html";
+    writeFileBytes(page.string(), "old");
+    ASSERT_EQ(::link(page.c_str(), other.c_str()), 0);
+    writeFileBytes(page.string(), "new");
+    EXPECT_EQ(readFile(page), "new");
+    EXPECT_EQ(readFile(other), "old");
+
+    const std::string pages[] = {std::string(20000, 'a'), std::string(30000, 'b')};
+    std::atomic<bool> done{false};
+    int reads = 0;
+    int broken = 0;
+    std::thread reader([&] {
+        while (!done) {
+            std::ifstream in(page, std::ios::binary);
+            const std::string seen{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            ++reads;
+            if (seen != pages[0] && seen != pages[1] && seen != "new")
+                ++broken;
+        }
+    });
+    for (int i = 0; i < 300; ++i)
+        writeFileBytes(page.string(), pages[i % 2]);
+    done = true;
+    reader.join();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(broken, 0) << "of " << reads << " reads";
+    EXPECT_EQ(readFile(page), pages[1]);
+    EXPECT_EQ(readFile(other), "old");
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"SonorixFREE.html", "kept.html"}));
 }
 
 TEST(FileReplacement, FullDiskLeavesTheOldFileWholeAndNoTemporary)

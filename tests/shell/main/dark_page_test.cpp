@@ -91,6 +91,7 @@ int main(int argc, char* argv[])
     sonorix::prepareEngineEnvironment();
     const auto screen = sonorix::testing::useTestScreen();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    sonorix::prepareDrawingWithoutOpenGl();
     QApplication application(argc, argv);
     if (!screen.empty())
         std::filesystem::remove(screen);

@@ -8,6 +8,7 @@
 #include "shell/main/status_panels.h"
 
 #include <QAction>
+#include <QProcess>
 
 #include <filesystem>
 
@@ -55,6 +56,7 @@ private slots:
     void badStoredLocation_data();
     void badStoredLocation();
     void destructionDropsTheScratchRowsAndClosesTheFile();
+    void programsTheWindowStartsGetTheUsersEnvironment();
 };
 
 void StartupTest::fileLocationsFollowTheProgramFolder()
@@ -229,3 +231,21 @@ void StartupTest::destructionDropsTheScratchRowsAndClosesTheFile()
 
 SONORIX_WINDOW_TEST_MAIN(StartupTest)
 #include "startup_test.moc"
+
+// The web engine's switches and "no OpenGL" are for our own views: once the
+// window exists, a program it starts (what a link opens) sees neither, and
+// the window still shows pages.
+void StartupTest::programsTheWindowStartsGetTheUsersEnvironment()
+{
+    ReadyWindow ready;
+    restoreUserEnvironment();
+    QProcess env;
+    env.start(QStringLiteral("env"), {});
+    QVERIFY(env.waitForFinished(5000));
+    const QString seen = QString::fromLocal8Bit(env.readAllStandardOutput());
+    QVERIFY(!seen.contains(QStringLiteral("QT_XCB_GL_INTEGRATION=")));
+    QVERIFY(!seen.contains(QStringLiteral("--enable-low-end-device-mode")));
+    TfrmMain& w = *ready.window;
+    searchFor(w, QStringLiteral("time"));
+    QVERIFY(waitForPage(w, w.ResultPagePath));
+}

@@ -42,6 +42,7 @@ inline std::filesystem::path useTestScreen()
         sonorix::prepareEngineEnvironment();                                                                 \
         const auto screen = sonorix::testing::useTestScreen();                                               \
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                          \
+        sonorix::prepareDrawingWithoutOpenGl();                                                              \
         QApplication application(argc, argv);                                                                \
         if (!screen.empty())                                                                                 \
             std::filesystem::remove(screen);                                                                 \

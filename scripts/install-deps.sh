@@ -15,7 +15,7 @@ $SUDO apt-get install -y --no-install-recommends \
     lintian desktop-file-utils appstream librsvg2-bin bash-completion \
     xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core \
     scowl wordnet-base flite1-dev \
-    hyperfine linux-perf strace \
+    hyperfine linux-perf strace gdb \
     g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64
 # The Firebird server program for the server tests, which run it themselves
 # under a temporary folder. The package's own service must not start, now or

@@ -5,6 +5,7 @@
 // place while a window has it open. Every wait here has a bound, and each
 // case prints its figures ("figure: ...") for the record.
 
+#include "hazard_processes.h"
 #include "program_copy.h"
 
 #include "tests/kit/child_process.h"
@@ -21,10 +22,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,54 +36,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const std::string kCompanion = std::string(SONORIX_PROGRAM_DIR) + "/sonorix-rhyme";
-
-// The longest a process may take to answer when no other process of the
-// user's is stopped: the lock timeout with room for a loaded machine.
-constexpr auto kBoundedWait = 15s;
 // A signal ends a program within 2 s; the rest is the test's own slack.
 constexpr double kEndAfterSignal = 2.5;
-
-void figure(const std::string& text)
-{
-    std::cout << "figure: " << text << std::endl;
-}
-
-ChildEnvironment homeOf(const ProgramCopy& program)
-{
-    return freshProgramEnvironment(
-        {{"HOME", program.home.string()}, {"XDG_DATA_HOME", (program.home / "share").string()}});
-}
-
-ChildLaunch companion(const ProgramCopy& program, const std::string& database, const std::string& word)
-{
-    return {.command = {kCompanion, "--db", database, word},
-            .environment = homeOf(program),
-            .separateErrors = true};
-}
-
-ChildLaunch window(const ProgramCopy& program, const std::vector<std::string>& actions,
-                   const std::string& name)
-{
-    return {.command = program.probe(actions),
-            .environment = homeOf(program),
-            .outputFile = program.output(name)};
-}
-
-// True once `pid` has the engine's lock table mapped: it is attached.
-bool isAttached(pid_t pid)
-{
-    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find("fb_lock_") != std::string::npos)
-            return true;
-    return false;
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Sends `signal` and says how long the child took to end.
 double endsAfter(ChildProcess& child, int signal, ChildResult& result)
@@ -135,64 +90,6 @@ private:
     std::vector<int> m_connections;
     std::thread m_thread;
 };
-
-TEST(ProcessHazards, CompanionsKilledInMidSearchFreezeNoOne)
-{
-    ProgramCopy program;
-    const std::string dictionary = program.dictionary.string();
-    ChildProcess looping(window(program, {"loop", "a", "time", "day"}, "looping"));
-    ASSERT_TRUE(looping.waitForLine("searched 2", 120s)) << looping.peek().text();
-
-    // Two streams: each starts a companion on a long search, kills it at a
-    // random moment of its run, then asks a fresh one, which must answer.
-    constexpr int kKillsPerStream = 150;
-    std::atomic<int> survived{0};
-    std::atomic<long> longestMs{0};
-    std::atomic<bool> frozen{false};
-    std::string frozenOutput;
-    std::mutex frozenMutex;
-    const auto stream = [&](unsigned seed) {
-        std::minstd_rand random(seed);
-        for (int kill = 0; kill < kKillsPerStream && !frozen; ++kill) {
-            ChildProcess doomed(companion(program, dictionary, random() % 2 ? "a" : "day"));
-            std::this_thread::sleep_for(std::chrono::milliseconds(random() % 200));
-            doomed.kill(SIGKILL);
-            doomed.wait(10s);
-            const ChildResult next = runChild(companion(program, dictionary, "time"), kBoundedWait);
-            if (next.timedOut || next.exitCode != 0) {
-                const std::lock_guard lock(frozenMutex);
-                frozenOutput = next.output + next.errors;
-                frozen = true;
-                return;
-            }
-            longestMs = std::max<long>(longestMs, static_cast<long>(next.seconds * 1000));
-            ++survived;
-        }
-    };
-    std::thread first(stream, 1u);
-    std::thread second(stream, 2u);
-    first.join();
-    second.join();
-    figure("kills survived: " + std::to_string(survived.load()) + " of " + std::to_string(2 * kKillsPerStream)
-           + ", longest answer after a kill: " + std::to_string(longestMs.load()) + " ms");
-    ASSERT_FALSE(frozen) << "a companion gave no answer after " << survived << " kills: " << frozenOutput;
-
-    // The window searched on through the storm and still does.
-    const std::string before = looping.peek().lines().back();
-    std::this_thread::sleep_for(1s);
-    EXPECT_NE(looping.peek().lines().back(), before) << "the looping window stopped searching";
-    EXPECT_TRUE(looping.isRunning());
-    looping.kill(SIGKILL);
-    looping.wait(10s);
-
-    // Pages and counts as on a dictionary nobody killed anything on.
-    const ChildResult after = program.run("after", {"search", "time", "search", "day"});
-    EXPECT_EQ(after.exitCode, 0) << after.text();
-    EXPECT_EQ(after.linesStarting("status: "),
-              (std::vector<std::string>{statusLine("time", referenceCount("time")),
-                                        statusLine("day", referenceCount("day"))}));
-    EXPECT_TRUE(readFile(program.folder / "SonorixFREE.html") == referencePage("day"));
-}
 
 // A stopped process keeps what it holds of the dictionary until it goes on,
 // and the engine would wait for it for good: a companion or a window

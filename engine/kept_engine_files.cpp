@@ -1,5 +1,7 @@
 #include "engine/kept_engine_files.h"
 
+#include "platform/file_descriptor.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -25,26 +27,8 @@ constexpr const char* kKeptPrefix = "kept-";
 // "<prefix><pid>-<n>": a second name being made by process <pid>.
 constexpr const char* kTemporaryPrefix = ".kept-";
 
-// A file descriptor that closes itself.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
-    ~Descriptor()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_descriptor; }
-    explicit operator bool() const { return m_descriptor >= 0; }
-
-private:
-    int m_descriptor;
-};
-
 // The engine's start-up lock, held for at most `bound`.
-bool lockStartUp(const Descriptor& startUp, std::chrono::milliseconds bound)
+bool lockStartUp(const FileDescriptor& startUp, std::chrono::milliseconds bound)
 {
     const auto deadline = std::chrono::steady_clock::now() + bound;
     while (::flock(startUp.get(), LOCK_EX | LOCK_NB) != 0) {
@@ -55,9 +39,9 @@ bool lockStartUp(const Descriptor& startUp, std::chrono::milliseconds bound)
     return true;
 }
 
-Descriptor openStartUpLock(const fs::path& lockFolder)
+FileDescriptor openStartUpLock(const fs::path& lockFolder)
 {
-    return Descriptor(::open((lockFolder / "fb_init").c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+    return FileDescriptor(::open((lockFolder / "fb_init").c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
 }
 
 bool isEngineFile(const std::string& name)
@@ -156,7 +140,7 @@ void keepEngineFiles(const fs::path& lockFolder, const std::string& fileId)
 
 void reuseKeptEngineFiles(const fs::path& lockFolder, const std::string& fileId)
 {
-    const Descriptor startUp = openStartUpLock(lockFolder);
+    const FileDescriptor startUp = openStartUpLock(lockFolder);
     if (!startUp || !lockStartUp(startUp, std::chrono::milliseconds(100)))
         return;
     std::error_code error;
@@ -169,7 +153,7 @@ void reuseKeptEngineFiles(const fs::path& lockFolder, const std::string& fileId)
         const std::string engineName = name.substr(std::string(kKeptPrefix).size());
         if (!name.starts_with(kKeptPrefix) || !isEngineFile(engineName))
             continue;
-        const Descriptor kept(::open(entry.path().c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+        const FileDescriptor kept(::open(entry.path().c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
         struct stat info {};
         // Every process that uses the file holds a shared lock on it, the
         // one that removes it an exclusive one.

@@ -176,7 +176,10 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
-            const std::string name = run.benchmark_name();
+            // With --benchmark_repetitions: the median of the repetitions.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            const std::string name = run.run_name.str();
             const auto slash = name.find('/');
             const auto it = run.counters.find("p50_ms");
             if (slash == std::string::npos || it == run.counters.end())

@@ -1,8 +1,11 @@
 #include "tools/companion_end.h"
 
+#include "engine/stopped_holder.h"
 #include "lookup/database.h"
 #include "platform/database_name.h"
 #include "platform/termination_watch.h"
+#include "platform/user_dictionary_copy.h"
+#include "platform/user_folders.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +29,23 @@ namespace {
 constexpr int kFailure = 2;
 constexpr int kShutdownSeconds = 5;
 bool g_outputClosed = false;
+
+// Why the dictionary `name` gave no answer, as the end of the line that
+// says so: the stopped program that holds it or the user's copy of it when
+// there is one now (it may have stopped after the look before the open);
+// otherwise a program that has it open is stopped where it is not seen as
+// stopped, or stuck inside the engine.
+std::string whyNoAnswer(const std::string& name)
+{
+    if (!isServerDatabaseName(name)) {
+        for (const std::filesystem::path& file :
+             {std::filesystem::path(name), dictionaryCopyPath(name, userDataFolder())})
+            if (const auto holder = findStoppedHolder(file))
+                return ". " + stoppedHolderText(*holder);
+    }
+    return "; another program that has it open may be stopped or stuck: it answers again once that "
+           "program goes on, or once every program that has it open has ended";
+}
 
 bool isClosed(int descriptor)
 {
@@ -114,8 +134,7 @@ DictionaryWaitLimit::DictionaryWaitLimit(std::string name) : m_state(std::make_s
         }
         // The main thread is held inside the engine: end from here.
         const std::string line = "sonorix-rhyme: the dictionary \"" + name + "\" gave no answer within "
-                                 + std::to_string(limit)
-                                 + " seconds; another program that has it open may be stopped\n";
+                                 + std::to_string(limit) + " seconds" + whyNoAnswer(name) + "\n";
         [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
         std::_Exit(kFailure);
     }).detach();

@@ -226,6 +226,19 @@ TEST(ProcessHazards, AWindowWhoseOpenWaitsGivesItUpWithinTheBound)
     EXPECT_EQ(starting.first("database: "), dictionary + " open=0 closeOnActivate=1");
     EXPECT_EQ(starting.first("visible: "), "0");
 
+    // The companion's own bound: one line naming the dictionary and what
+    // may hold it (a frozen process is not seen as stopped).
+    const ChildResult waited = runChild(companion(program, dictionary, "time"), 30s);
+    figure("companion behind a frozen companion: exit " + std::to_string(waited.exitCode) + " after "
+           + std::to_string(waited.seconds) + " s");
+    EXPECT_EQ(waited.exitCode, 2) << waited.output;
+    EXPECT_LT(waited.seconds, 15);
+    EXPECT_EQ(std::count(waited.errors.begin(), waited.errors.end(), '\n'), 1) << waited.errors;
+    EXPECT_NE(waited.errors.find("\"" + dictionary + "\" gave no answer within 12 seconds; another program "
+                                 "that has it open may be stopped or stuck"),
+              std::string::npos)
+        << waited.errors;
+
     ChildProcess ending(window(program, {"show"}, "ending"));
     std::this_thread::sleep_for(3s);
     ASSERT_TRUE(ending.isRunning()) << ending.peek().text();

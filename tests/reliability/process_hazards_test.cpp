@@ -234,8 +234,9 @@ TEST(ProcessHazards, AWindowWhoseOpenWaitsGivesItUpWithinTheBound)
     EXPECT_EQ(waited.exitCode, 2) << waited.output;
     EXPECT_LT(waited.seconds, 15);
     EXPECT_EQ(std::count(waited.errors.begin(), waited.errors.end(), '\n'), 1) << waited.errors;
-    EXPECT_NE(waited.errors.find("\"" + dictionary + "\" gave no answer within 12 seconds; another program "
-                                 "that has it open may be stopped or stuck"),
+    EXPECT_NE(waited.errors.find("\"" + dictionary
+                                 + "\" gave no answer within 12 seconds; another program "
+                                   "that has it open may be stopped or stuck"),
               std::string::npos)
         << waited.errors;
 

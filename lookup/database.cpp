@@ -363,16 +363,23 @@ bool Database::isOpen() const
     return m_impl && m_impl->handle != 0;
 }
 
+void Database::abandon() noexcept
+{
+    if (!isOpen())
+        return;
+    if (m_impl->transaction)
+        m_impl->transaction->abandon();
+    g_connectionsAbandoned.store(true);
+    m_impl->handle = 0;
+    m_impl->guard.release();
+}
+
 void Database::close() noexcept
 {
     if (!isOpen())
         return;
     if (m_impl->isDamaged()) {
-        if (m_impl->transaction)
-            m_impl->transaction->abandon();
-        g_connectionsAbandoned.store(true);
-        m_impl->handle = 0;
-        m_impl->guard.release();
+        abandon();
         return;
     }
     if (m_impl->transaction) {

@@ -53,6 +53,10 @@ public:
     // Detaches. An active transaction is rolled back first so the detach
     // cannot fail for it; harmless when not open.
     void close() noexcept;
+    // Lets go of the connection without the engine, for one whose detach
+    // would wait for good (a damaged file; a stopped process that holds
+    // the file). connectionsAbandoned() is true from then on.
+    void abandon() noexcept;
 
     // SQL dialect used for every prepare: 3, or the database's own when lower.
     int dialect() const;
@@ -82,7 +86,8 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-// True once a connection found damaged was let go of without detaching.
+// True once a connection was let go of without detaching (abandon(); a
+// connection found damaged is let go of so at its close).
 // The client library's shutdown at process exit would then wait for that
 // connection for good: a program for which this is true ends with
 // std::_Exit once its own work is done.

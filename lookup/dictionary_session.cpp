@@ -86,4 +86,11 @@ void DictionarySession::release()
     DropScratchTable(m_connection.IBTimeTable, m_connection.IBTransaction);
 }
 
+void DictionarySession::abandon() noexcept
+{
+    m_openedFile.clear();
+    m_scratchInCopyOrder = false;
+    m_connection.Db.abandon();
+}
+
 }  // namespace sonorix

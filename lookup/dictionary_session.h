@@ -55,6 +55,9 @@ public:
     // connection that never opened: "Transaction is not active."); the
     // detach happens whatever the commit did.
     void release();
+    // Lets go of the connection without the engine (Database::abandon):
+    // the program must then end without the engine's shutdown.
+    void abandon() noexcept;
 
     // The connection, its one transaction and the two statement objects.
     DictionaryConnection& connection() { return m_connection; }

@@ -194,6 +194,15 @@ void TfrmMain::FormDestroy()
         static_cast<void>(m_session.release());
         return;
     }
+    // A stopped program that holds the dictionary keeps the detach waiting
+    // for it: the connection is let go of instead, and the program ends
+    // without the engine's shutdown (connectionsAbandoned()).
+    if (m_session->isOpen() && findStoppedHolder(m_session->openedFile())) {
+        History.clear();
+        SettingsStore.reset();
+        m_session->abandon();
+        return;
+    }
     runCommand([this] {
         History.clear();
         SettingsStore.reset();

@@ -309,7 +309,7 @@ TEST(ProcessHazards, SigtermEndsTheWindowInEveryState)
         figure("window told to Exit while a companion is stopped: exit " + std::to_string(exited.exitCode)
                + " after " + std::to_string(exitSeconds) + " s");
         EXPECT_EQ(exited.exitCode, 0) << exited.text();
-        EXPECT_LT(exitSeconds, 5.0);
+        EXPECT_LT(exitSeconds, kEndAfterSignal);
         stoppedCompanion.kill(SIGCONT);
         EXPECT_EQ(stoppedCompanion.wait(30s).exitCode, 0);
     }

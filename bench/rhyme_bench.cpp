@@ -51,6 +51,7 @@ struct Fixture {
         settings.resultPagePath = (std::filesystem::temp_directory_path() / "sonorix-bench.html").string();
         settings.styleSheetName = kStyleSheetFileName;
         settings.makerAddress = kDefaultMakerAddress;
+        settings.scratchPage = true;  // as the window writes its page
         memory = std::make_unique<MemoryIndex>(dictionary.connection());
     }
 };

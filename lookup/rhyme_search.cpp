@@ -175,8 +175,9 @@ void endSearchTransaction(Statement& qryRhymes)
 void writePage(const ResultPage& page, const PageSettings& settings)
 {
     if (!settings.resultPagePath.empty())
-        writeFileBytes(settings.resultPagePath, page.bytes(),
-                       ReplaceOptions{.intoDevice = settings.pageIntoDevice});
+        writeFileBytes(
+            settings.resultPagePath, page.bytes(),
+            ReplaceOptions{.intoDevice = settings.pageIntoDevice, .scratch = settings.scratchPage});
 }
 
 // From the rhyme keys of the pronunciations to the written page.

@@ -29,6 +29,9 @@ struct PageSettings {
     RhymeMatch rhymeMatch = RhymeMatch::Indexed;
     // The page file may be a device or a pipe ("--page /dev/stdout").
     bool pageIntoDevice = false;
+    // The page file is the window's own, rewritten at every search and kept
+    // by nobody (ReplaceOptions::scratch).
+    bool scratchPage = false;
     // The scratch table holds only the rows this search inserts, in the
     // order of the rhyme copy (CreateScratchTable made or found the
     // temporary kind), so the read-back needs no ordering of its own.

@@ -89,8 +89,8 @@ bool writeAll(int descriptor, const char* data, std::size_t size, off_t* at)
 // renamed over another file writes it out at once (its guard against empty
 // files after a crash); the next replacement then waits for that write
 // while it frees the blocks. On a busy disk that is 1-4 ms for each result
-// page, against 0.1-0.2 ms for the swap. Files that are kept are written
-// with the sync option and renamed as before. False, with nothing changed,
+// page, against 0.1-0.2 ms for the swap. Only scratch files are swapped:
+// every other file keeps that guard. False, with nothing changed,
 // when there is no target yet or the file system cannot swap names.
 bool swapIntoPlace(const fs::path& temporary, const fs::path& target)
 {
@@ -251,7 +251,7 @@ void FileReplacement::commit()
         fail("Cannot write file", errno);
     if (m_inPlace)
         return;
-    if (!m_options.sync && swapIntoPlace(m_temporary, m_target)) {
+    if (m_options.scratch && !m_options.sync && swapIntoPlace(m_temporary, m_target)) {
         m_temporary.clear();
         return;
     }

@@ -31,6 +31,13 @@ struct ReplaceOptions {
     // pipe) is written in place instead of being replaced. Without this,
     // any target that is not a regular file, a link or missing is refused.
     bool intoDevice = false;
+    // A scratch file, rewritten often and kept by nobody (the window's
+    // result page): it takes the old file's place by swapping the two
+    // names, which on ext4 is 0.1-0.2 ms where a rename over the old file
+    // is 1-4 ms on a busy disk, because such a rename writes the new file
+    // out at once. The price: after a system crash it may be empty. Not
+    // with sync.
+    bool scratch = false;
 };
 
 // Replaces the file at `target` by `bytes`.

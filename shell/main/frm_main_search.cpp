@@ -122,8 +122,9 @@ void TfrmMain::SearchRhyme(const std::string& SearchWord)
         }
     } finish{*this, countPanelWidth};
 
-    const PageSettings settings{ResultPagePath, StyleSheetName, m_environment.login.makerAddress,
-                                mnuOptionsHighlight->isChecked()};
+    PageSettings settings{ResultPagePath, StyleSheetName, m_environment.login.makerAddress,
+                          mnuOptionsHighlight->isChecked()};
+    settings.scratchPage = true;
     // The lookup runs on the engine's thread and may outlive this call (the
     // window closed while it waited): it keeps what it uses.
     auto outcome = std::make_shared<SearchOutcome>();

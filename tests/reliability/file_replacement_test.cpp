@@ -91,12 +91,13 @@ TEST(FileReplacement, LinkAtTheNameIsReplacedAndItsTargetKept)
 // of the old file keeps the old content.
 TEST(FileReplacement, ReadersMeetAWholePageAndOtherNamesKeepTheOldOne)
 {
+    const ReplaceOptions kScratch{.scratch = true};
     TempFolder folder;
     const fs::path page = folder.path() / "SonorixFREE.html";
     const fs::path other = folder.path() / "kept.html";
-    writeFileBytes(page.string(), "old");
+    writeFileBytes(page.string(), "old", kScratch);
     ASSERT_EQ(::link(page.c_str(), other.c_str()), 0);
-    writeFileBytes(page.string(), "new");
+    writeFileBytes(page.string(), "new", kScratch);
     EXPECT_EQ(readFile(page), "new");
     EXPECT_EQ(readFile(other), "old");
 
@@ -114,7 +115,7 @@ TEST(FileReplacement, ReadersMeetAWholePageAndOtherNamesKeepTheOldOne)
         }
     });
     for (int i = 0; i < 300; ++i)
-        writeFileBytes(page.string(), pages[i % 2]);
+        writeFileBytes(page.string(), pages[i % 2], kScratch);
     done = true;
     reader.join();
     EXPECT_GT(reads, 0);

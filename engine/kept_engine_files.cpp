@@ -150,8 +150,10 @@ void reuseKeptEngineFiles(const fs::path& lockFolder, const std::string& fileId)
             removeIfOrphaned(entry.path());
             continue;
         }
+        if (!name.starts_with(kKeptPrefix))
+            continue;
         const std::string engineName = name.substr(std::string(kKeptPrefix).size());
-        if (!name.starts_with(kKeptPrefix) || !isEngineFile(engineName))
+        if (!isEngineFile(engineName))
             continue;
         const FileDescriptor kept(::open(entry.path().c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
         struct stat info {};

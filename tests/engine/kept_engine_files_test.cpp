@@ -101,6 +101,17 @@ TEST_F(KeptEngineFiles, PutsBackTheFilesOfTheDatabaseBeingOpened)
     EXPECT_NE(inodeOf(keptName(other)), 0u);
 }
 
+// Names shorter than the kept prefix (anything may stand in the folder)
+// are passed over, not a failure of the open that looks.
+TEST_F(KeptEngineFiles, PassesOverShortNames)
+{
+    keepEngineFiles(folder.path(), kId);
+    makeEngineFile(folder / "fb", 0);
+    ASSERT_EQ(::unlink(lock.c_str()), 0);
+    EXPECT_NO_THROW(reuseKeptEngineFiles(folder.path(), kId));
+    EXPECT_NE(inodeOf(lock), 0u);
+}
+
 TEST_F(KeptEngineFiles, ReplacesAKeptFileThatIsAnotherFile)
 {
     makeEngineFile(kept, 64 << 10);  // left when an older program made the file anew

@@ -77,6 +77,16 @@ std::optional<fs::path>& ownLockFolder()
     return folder;
 }
 
+// Our own lock folder while the engine still uses it: only there are its
+// files kept from one process to the next.
+std::optional<fs::path> ownLockFolderInUse()
+{
+    const char* lockFolder = std::getenv("FIREBIRD_LOCK");
+    if (!ownLockFolder() || lockFolder == nullptr || *ownLockFolder() != fs::path(lockFolder))
+        return std::nullopt;
+    return ownLockFolder();
+}
+
 std::string roomText(const fs::path& folder)
 {
     return "\"" + folder.string() + "\" (" + std::to_string(freeSpaceOf(folder) / 1024) + " kB free)";
@@ -190,9 +200,9 @@ void reserveEngineFiles(const std::string& databaseFile)
                 ::fallocate(descriptor, 0, 0, info.st_size);  // never an emulation that writes
             ::close(descriptor);
         }
-        const auto fileId = engineFileId(databaseFile);
-        if (fileId && ownLockFolder() && *ownLockFolder() == fs::path(lockFolder))
-            keepEngineFiles(*ownLockFolder(), *fileId);
+        if (const auto folder = ownLockFolderInUse())
+            if (const auto fileId = engineFileId(databaseFile))
+                keepEngineFiles(*folder, *fileId);
     });
 }
 
@@ -200,10 +210,9 @@ void reuseEngineFiles(const std::string& databaseFile)
 {
     static std::once_flag once;
     std::call_once(once, [&databaseFile] {
-        const char* lockFolder = std::getenv("FIREBIRD_LOCK");
-        const auto fileId = engineFileId(databaseFile);
-        if (fileId && ownLockFolder() && lockFolder != nullptr && *ownLockFolder() == fs::path(lockFolder))
-            reuseKeptEngineFiles(*ownLockFolder(), *fileId);
+        if (const auto folder = ownLockFolderInUse())
+            if (const auto fileId = engineFileId(databaseFile))
+                reuseKeptEngineFiles(*folder, *fileId);
     });
 }
 

@@ -184,13 +184,14 @@ void TfrmMain::FormDestroy()
     if (m_destroyed)
         return;
     m_destroyed = true;
-    if (!m_engineWork.settle(kGivenUpWorkSettle)) {
+    const bool workEnded = m_engineWork.settle(kGivenUpWorkSettle);
+    History.clear();
+    SettingsStore.reset();
+    if (!workEnded) {
         // Work given up (a search at the close, a start-up step past its
         // bound) still waits in the engine and uses the connection: the
         // session is left to it, and the program ends without the engine's
         // shutdown (engineWorkLeftRunning()).
-        History.clear();
-        SettingsStore.reset();
         static_cast<void>(m_session.release());
         return;
     }
@@ -198,16 +199,10 @@ void TfrmMain::FormDestroy()
     // for it: the connection is let go of instead, and the program ends
     // without the engine's shutdown (connectionsAbandoned()).
     if (m_session->isOpen() && findStoppedHolder(m_session->openedFile())) {
-        History.clear();
-        SettingsStore.reset();
         m_session->abandon();
         return;
     }
-    runCommand([this] {
-        History.clear();
-        SettingsStore.reset();
-        m_session->release();
-    });
+    runCommand([this] { m_session->release(); });
 }
 
 }  // namespace sonorix

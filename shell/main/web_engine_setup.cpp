@@ -67,10 +67,11 @@ void prepareWebEngine()
     // The report of the engine's graphics set-up, printed at every start.
     // QT_LOGGING_RULES still brings it back for whoever wants to see it.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
-    const QString user = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
-    userEnvironment().flagsSet = qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS");
-    userEnvironment().flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", webEngineFlags(QGuiApplication::palette(), user).toLocal8Bit());
+    UserEnvironment& user = userEnvironment();
+    user.flagsSet = qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS");
+    user.flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+            webEngineFlags(QGuiApplication::palette(), QString::fromLocal8Bit(user.flags)).toLocal8Bit());
 }
 
 void prepareDrawingWithoutOpenGl()

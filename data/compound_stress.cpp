@@ -16,11 +16,6 @@ namespace {
 // The rarest frequency class learned from: SCOWL size 70.
 constexpr int kLearnedClass = 8;
 
-bool isVowel(const std::string& symbol)
-{
-    return !symbol.empty() && symbol.back() >= '0' && symbol.back() <= '2';
-}
-
 bool isLettersOnly(const std::string& word)
 {
     return std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
@@ -37,16 +32,6 @@ std::string asStoredUnstressed(std::string_view pronunciation)
     return joinedSymbols(symbols);
 }
 
-// The symbols without their stress digits.
-std::string withoutStress(std::string_view pronunciation)
-{
-    std::string text;
-    for (char c : pronunciation)
-        if (c < '0' || c > '2')
-            text += c;
-    return text;
-}
-
 // Whether `pronunciation` begins with the sounds of `head`, stress aside;
 // an unstressed vowel of the head may be any unstressed vowel there
 // ("auto" AO1 T OW0, "automobile" AO2 T AH0 M ...).
@@ -59,7 +44,8 @@ bool beginsWithSounds(std::string_view pronunciation, std::string_view head)
     for (std::size_t i = 0; i < start.size(); ++i) {
         const std::string& a = start[i];
         const std::string& b = word[i];
-        const bool bothUnstressed = isVowel(a) && isVowel(b) && a.back() == '0' && b.back() == '0';
+        const bool bothUnstressed = isVowelSymbol(a) && isVowelSymbol(b) && a.back() == '0'
+                                    && b.back() == '0';
         if (!bothUnstressed && withoutStress(a) != withoutStress(b))
             return false;
     }
@@ -73,12 +59,12 @@ std::string asSecondPart(std::string_view pronunciation, SecondPartStress stress
     std::vector<std::string> symbols = phonemeSymbols(pronunciation);
     std::size_t stressed = symbols.size();
     for (std::size_t i = 0; i < symbols.size(); ++i)
-        if (isVowel(symbols[i]) && symbols[i].back() != '0'
+        if (isVowelSymbol(symbols[i]) && symbols[i].back() != '0'
             && (stressed == symbols.size() || symbols[i].back() == '1'))
             stressed = i;
     for (std::size_t i = 0; i < symbols.size(); ++i) {
         std::string& symbol = symbols[i];
-        if (!isVowel(symbol))
+        if (!isVowelSymbol(symbol))
             continue;
         if (stress == SecondPartStress::Kept || stress == SecondPartStress::NoCompound) {
             if (symbol.back() == '1')

@@ -40,11 +40,6 @@ constexpr std::array kWeakFinals = {
 constexpr std::array kEndingSpellings = {"ing", "ings", "ous", "ist", "ists", "ism",
                                          "ive", "ics",  "ers", "ies", "ness", "less"};
 
-bool isVowel(const std::string& symbol)
-{
-    return !symbol.empty() && symbol.back() >= '0' && symbol.back() <= '2';
-}
-
 // The vowel at `from` without its digit and the symbols after it, joined.
 std::string unstressedTail(const std::vector<std::string>& symbols, std::size_t from)
 {
@@ -52,18 +47,6 @@ std::string unstressedTail(const std::vector<std::string>& symbols, std::size_t 
     for (std::size_t i = from + 1; i < symbols.size(); ++i)
         tail += ' ' + symbols[i];
     return tail;
-}
-
-// `symbols` without stress digits, joined.
-std::string withoutStress(const std::vector<std::string>& symbols)
-{
-    std::string text;
-    for (const std::string& symbol : symbols) {
-        if (!text.empty())
-            text += ' ';
-        text += isVowel(symbol) ? symbol.substr(0, symbol.size() - 1) : symbol;
-    }
-    return text;
 }
 
 // True when `word`, pronounced `symbols`, is a known word of two letters or
@@ -74,7 +57,7 @@ std::string withoutStress(const std::vector<std::string>& symbols)
 bool endsInWordStressing(std::string_view word, const std::vector<std::string>& symbols,
                          const std::string& tail, const KnownWords& known)
 {
-    const std::string sounds = withoutStress(symbols);
+    const std::string sounds = withoutStress(joinedSymbols(symbols));
     for (std::size_t length = 3; length + 2 <= word.size(); ++length) {
         const std::string_view second = word.substr(word.size() - length);
         if (std::find(kEndingSpellings.begin(), kEndingSpellings.end(), second) != kEndingSpellings.end())
@@ -85,14 +68,14 @@ bool endsInWordStressing(std::string_view word, const std::vector<std::string>& 
             continue;
         for (const std::string& pronunciation : secondWord->second) {
             const std::vector<std::string> secondSymbols = phonemeSymbols(pronunciation);
-            const auto vowel = std::find_if(secondSymbols.rbegin(), secondSymbols.rend(), isVowel);
+            const auto vowel = std::find_if(secondSymbols.rbegin(), secondSymbols.rend(), isVowelSymbol);
             if (vowel == secondSymbols.rend() || vowel->back() != '1'
                 || unstressedTail(secondSymbols, static_cast<std::size_t>(secondSymbols.rend() - vowel - 1))
                        != tail)
                 continue;
-            const std::string secondSounds = withoutStress(secondSymbols);
+            const std::string secondSounds = withoutStress(pronunciation);
             for (const std::string& first : firstWord->second)
-                if (withoutStress(phonemeSymbols(first)) + ' ' + secondSounds == sounds)
+                if (withoutStress(first) + ' ' + secondSounds == sounds)
                     return true;
         }
     }
@@ -106,7 +89,7 @@ std::string settleFinalStress(std::string_view word, std::string_view phonemes, 
     std::vector<std::string> symbols = phonemeSymbols(phonemes);
     std::size_t last = symbols.size();
     for (std::size_t i = symbols.size(); i-- > 0;)
-        if (isVowel(symbols[i])) {
+        if (isVowelSymbol(symbols[i])) {
             last = i;
             break;
         }
@@ -121,7 +104,7 @@ std::string settleFinalStress(std::string_view word, std::string_view phonemes, 
         return std::string(phonemes);
     const bool primaryBefore = std::any_of(
         symbols.begin(), symbols.begin() + static_cast<std::ptrdiff_t>(last),
-        [](const std::string& s) { return isVowel(s) && s.back() == '1'; });
+        [](const std::string& s) { return isVowelSymbol(s) && s.back() == '1'; });
     if (!primaryBefore || endsInWordStressing(word, symbols, tail, known))
         return std::string(phonemes);
     symbols[last].back() = '0';

@@ -54,11 +54,6 @@ int groupsOfPart(std::string part)
     return groups;
 }
 
-bool isVowelSymbol(const std::string& s)
-{
-    return !s.empty() && s.back() >= '0' && s.back() <= '2';
-}
-
 }  // namespace
 
 std::string withSyllabicR(std::string_view phonemes)

@@ -4,6 +4,7 @@
 #include "data/guess_plausibility.h"
 #include "data/strong_past.h"
 #include "data/word_pronouncer.h"
+#include "lookup/rhyme_form.h"
 
 #include <algorithm>
 #include <array>
@@ -24,15 +25,6 @@ bool allAmong(const std::vector<std::string>& made, const std::set<std::string>&
 }
 
 // The symbols without their stress digits.
-std::string withoutStress(const std::string& phonemes)
-{
-    std::string text;
-    for (char c : phonemes)
-        if (c < '0' || c > '2')
-            text += c;
-    return text;
-}
-
 bool sameSoundsOtherStress(const std::string& made, const std::vector<std::string>& own)
 {
     return std::any_of(own.begin(), own.end(), [&](const std::string& p) {

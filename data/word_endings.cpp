@@ -16,11 +16,6 @@ bool isOneOf(std::string_view symbol, std::initializer_list<std::string_view> se
     return std::find(set.begin(), set.end(), symbol) != set.end();
 }
 
-bool isVowelSymbol(const std::string& symbol)
-{
-    return !symbol.empty() && symbol.back() >= '0' && symbol.back() <= '2';
-}
-
 bool isVowelLetter(char c)
 {
     return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';

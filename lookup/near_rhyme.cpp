@@ -1,5 +1,6 @@
 #include "lookup/near_rhyme.h"
 
+#include "lookup/rhyme_form.h"
 #include "lookup/rhyme_key.h"
 #include "lookup/text8.h"
 
@@ -8,11 +9,6 @@
 namespace sonorix {
 
 namespace {
-
-bool isVowel(std::string_view symbol)
-{
-    return symbol.find_first_of("012") != std::string_view::npos;
-}
 
 // The vowel's sound without its stress digit, with the reduced vowels as one.
 std::string vowelSound(std::string_view symbol)
@@ -58,7 +54,7 @@ void splitInto(const std::vector<std::string>& tail, SplitTail& split)
     split.vowels.clear();
     split.used = 0;
     for (const auto& symbol : tail) {
-        if (isVowel(symbol)) {
+        if (isVowelSymbol(symbol)) {
             split.vowels.push_back(vowelSound(symbol));
             if (split.clusters.size() <= split.used)
                 split.clusters.emplace_back();

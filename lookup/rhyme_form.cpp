@@ -6,11 +6,6 @@ namespace sonorix {
 
 namespace {
 
-bool isVowel(const std::string& symbol)
-{
-    return !symbol.empty() && symbol.back() >= '0' && symbol.back() <= '2';
-}
-
 bool isStressed(const std::string& symbol)
 {
     return !symbol.empty() && (symbol.back() == '1' || symbol.back() == '2');
@@ -49,13 +44,13 @@ std::size_t normalise(std::vector<std::string>& symbols, ReducedVowels reduced)
     // L ER0 Z and S W IH1 N D L ER0 Z, "evening"), and ER0 before a vowel
     // as R ("beverages" V ER0 IH0 JH and V R IH0 JH).
     for (std::size_t i = last + 2; i + 1 < symbols.size(); ++i) {
-        if (isVowel(symbols[i - 1]))
+        if (isVowelSymbol(symbols[i - 1]))
             continue;
-        if (symbols[i] == "ER0" && isVowel(symbols[i + 1]))
+        if (symbols[i] == "ER0" && isVowelSymbol(symbols[i + 1]))
             symbols[i] = "R";
         else if (symbols[i] == "AH0" && i + 2 < symbols.size()
                  && (symbols[i + 1] == "L" || symbols[i + 1] == "R" || symbols[i + 1] == "N")
-                 && isVowel(symbols[i + 2]))
+                 && isVowelSymbol(symbols[i + 2]))
             symbols.erase(symbols.begin() + static_cast<std::ptrdiff_t>(i));
     }
     return last;
@@ -69,6 +64,20 @@ std::string joinedFrom(const std::vector<std::string>& symbols, std::size_t from
 }
 
 }  // namespace
+
+bool isVowelSymbol(std::string_view symbol)
+{
+    return !symbol.empty() && symbol.back() >= '0' && symbol.back() <= '2';
+}
+
+std::string withoutStress(std::string_view phonemes)
+{
+    std::string text;
+    for (char c : phonemes)
+        if (c < '0' || c > '2')
+            text += c;
+    return text;
+}
 
 std::vector<std::string> phonemeSymbols(std::string_view phonemes)
 {

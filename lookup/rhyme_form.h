@@ -43,4 +43,10 @@ std::string rhymingPart(std::string_view phonemes, ReducedVowels reduced = Reduc
 std::vector<std::string> phonemeSymbols(std::string_view phonemes);
 std::string joinedSymbols(const std::vector<std::string>& symbols);
 
+// True for a vowel: an ARPAbet symbol ending in its stress digit (0-2).
+bool isVowelSymbol(std::string_view symbol);
+// `phonemes` (one symbol or several) without the vowels' stress digits:
+// "T AY2 M" gives "T AY M".
+std::string withoutStress(std::string_view phonemes);
+
 }  // namespace sonorix

@@ -48,6 +48,16 @@ double endsAfter(ChildProcess& child, int signal, ChildResult& result)
     return secondsSince(sent);
 }
 
+// A companion that gave up: exit 2 within `seconds`, and one line on
+// standard error that holds `text`.
+void expectCompanionGaveUp(const ChildResult& result, double seconds, const std::string& text)
+{
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_LT(result.seconds, seconds);
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+    EXPECT_NE(result.errors.find(text), std::string::npos) << result.errors;
+}
+
 // A loopback server that accepts every connection and never answers.
 class SilentServer {
 public:
@@ -107,10 +117,7 @@ TEST(ProcessHazards, BehindAStoppedProcessEveryoneAnswersAtOnce)
     const ChildResult refused = runChild(companion(program, dictionary, "time"), 30s);
     figure("companion behind a stopped window: exit " + std::to_string(refused.exitCode) + " after "
            + std::to_string(refused.seconds) + " s");
-    EXPECT_EQ(refused.exitCode, 2) << refused.output;
-    EXPECT_LT(refused.seconds, 5);
-    EXPECT_EQ(std::count(refused.errors.begin(), refused.errors.end(), '\n'), 1) << refused.errors;
-    EXPECT_NE(refused.errors.find(dictionary), std::string::npos) << refused.errors;
+    expectCompanionGaveUp(refused, 5, dictionary);
     EXPECT_NE(refused.errors.find("(process " + std::to_string(stopped.pid()) + "), which is stopped"),
               std::string::npos)
         << refused.errors;
@@ -231,14 +238,10 @@ TEST(ProcessHazards, AWindowWhoseOpenWaitsGivesItUpWithinTheBound)
     const ChildResult waited = runChild(companion(program, dictionary, "time"), 30s);
     figure("companion behind a frozen companion: exit " + std::to_string(waited.exitCode) + " after "
            + std::to_string(waited.seconds) + " s");
-    EXPECT_EQ(waited.exitCode, 2) << waited.output;
-    EXPECT_LT(waited.seconds, 15);
-    EXPECT_EQ(std::count(waited.errors.begin(), waited.errors.end(), '\n'), 1) << waited.errors;
-    EXPECT_NE(waited.errors.find("\"" + dictionary
-                                 + "\" gave no answer within 12 seconds; another program "
-                                   "that has it open may be stopped or stuck"),
-              std::string::npos)
-        << waited.errors;
+    expectCompanionGaveUp(waited, 15,
+                          "\"" + dictionary
+                              + "\" gave no answer within 12 seconds; another program that has it open "
+                                "may be stopped or stuck");
 
     ChildProcess ending(window(program, {"show"}, "ending"));
     std::this_thread::sleep_for(3s);
@@ -337,10 +340,7 @@ TEST(ProcessHazards, ASilentServerIsGivenUpOnceWithinTheTimeout)
     const ChildResult alone = runChild(companion(program, server.databaseName(), "time"), 60s);
     figure("companion on a silent server: exit " + std::to_string(alone.exitCode) + " after "
            + std::to_string(alone.seconds) + " s");
-    EXPECT_EQ(alone.exitCode, 2);
-    EXPECT_LT(alone.seconds, 15);
-    EXPECT_NE(alone.errors.find(server.databaseName()), std::string::npos) << alone.errors;
-    EXPECT_EQ(std::count(alone.errors.begin(), alone.errors.end(), '\n'), 1) << alone.errors;
+    expectCompanionGaveUp(alone, 15, server.databaseName());
 
     // The window: the message once the timeout has passed, no second try
     // by the later start-up steps or the shutdown, closed at once.

@@ -74,7 +74,6 @@ int main(int argc, char* argv[])
     auto dialogs = std::static_pointer_cast<sonorix::QtUserDialogs>(environment.dialogs);
     auto frmMain = std::make_unique<sonorix::TfrmMain>(std::move(environment));
     dialogs->setOwner(frmMain.get());
-    sonorix::restoreUserEnvironment();
     sonorix::closeOnTerminationSignals(*frmMain);
     frmMain->show();
     frmMain->activateWindow();

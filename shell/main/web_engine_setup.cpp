@@ -11,19 +11,9 @@ namespace {
 
 QtMessageHandler s_otherMessages = nullptr;
 
-// What the user's environment held before we set the engine's switches and
-// turned OpenGL off.
-struct UserEnvironment {
-    bool flagsSet = false;
-    QByteArray flags;
-    bool glIntegrationOurs = false;
-};
-
-UserEnvironment& userEnvironment()
-{
-    static UserEnvironment environment;
-    return environment;
-}
+// Set when we turned OpenGL off through the environment, to be taken out
+// again once the application object has read it.
+bool s_glIntegrationOurs = false;
 
 // What Qt and the web engine say when they find no OpenGL, once each: we
 // turned it off ourselves.
@@ -67,11 +57,16 @@ void prepareWebEngine()
     // The report of the engine's graphics set-up, printed at every start.
     // QT_LOGGING_RULES still brings it back for whoever wants to see it.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
-    UserEnvironment& user = userEnvironment();
-    user.flagsSet = qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS");
-    user.flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-            webEngineFlags(QGuiApplication::palette(), QString::fromLocal8Bit(user.flags)).toLocal8Bit());
+    const QString user = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", webEngineFlags(QGuiApplication::palette(), user).toLocal8Bit());
+    // The application object has chosen its (absent) OpenGL already: a
+    // program the window starts (what a link opens) must not inherit "no
+    // OpenGL", which would keep a Qt program drawing through Qt Quick's
+    // OpenGL back end from starting at all. Taken out here, while no other
+    // thread reads the environment; the engine's threads start later.
+    if (s_glIntegrationOurs)
+        qunsetenv("QT_XCB_GL_INTEGRATION");
+    s_glIntegrationOurs = false;
 }
 
 void prepareDrawingWithoutOpenGl()
@@ -89,22 +84,8 @@ void prepareDrawingWithoutOpenGl()
     // driver (with Mesa's software one, its compiler library: 14 MB of the
     // program's own memory, 50 MB of library pages).
     qputenv("QT_XCB_GL_INTEGRATION", "none");
-    userEnvironment().glIntegrationOurs = true;
+    s_glIntegrationOurs = true;
     s_otherMessages = qInstallMessageHandler(skipNoOpenGlNotes);
-}
-
-void restoreUserEnvironment()
-{
-    UserEnvironment& user = userEnvironment();
-    // A Qt program started with this would find no OpenGL; one drawing
-    // through Qt Quick's OpenGL back end would not start at all.
-    if (user.glIntegrationOurs)
-        qunsetenv("QT_XCB_GL_INTEGRATION");
-    user.glIntegrationOurs = false;
-    if (user.flagsSet)
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", user.flags);
-    else
-        qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
 }
 
 }  // namespace sonorix

@@ -25,8 +25,12 @@ bool isDarkPalette(const QPalette& palette);
 // they differ.
 QString webEngineFlags(const QPalette& palette, const QString& userFlags);
 
-// Applies webEngineFlags to the environment the engine reads and turns off
-// the engine's start-up report on standard error.
+// Applies webEngineFlags to the environment the engine reads, turns off
+// the engine's start-up report on standard error, and takes out what
+// prepareDrawingWithoutOpenGl put in the environment (the application
+// object has read it). The environment is not changed again once the
+// engine's threads run, so the switches stay for programs the window
+// starts.
 void prepareWebEngine();
 
 // Before the application object exists: the views are put on the screen by
@@ -35,11 +39,5 @@ void prepareWebEngine();
 // QT_QUICK_BACKEND or QSG_RHI_BACKEND in the environment keeps Qt's own
 // choice, QT_XCB_GL_INTEGRATION keeps OpenGL.
 void prepareDrawingWithoutOpenGl();
-
-// Once the application object and the first web view exist (both have read
-// what they need): the environment as the user gave it again, without the
-// switches set above, so that a program the window starts (the browser or
-// mail program a link opens) draws and runs as it would without us.
-void restoreUserEnvironment();
 
 }  // namespace sonorix

@@ -232,19 +232,16 @@ void StartupTest::destructionDropsTheScratchRowsAndClosesTheFile()
 SONORIX_WINDOW_TEST_MAIN(StartupTest)
 #include "startup_test.moc"
 
-// The web engine's switches and "no OpenGL" are for our own views: once the
-// window exists, a program it starts (what a link opens) sees neither, and
-// the window still shows pages.
+// "No OpenGL" is for our own views: a program the window starts (what a
+// link opens) does not inherit it, and the window still shows pages.
 void StartupTest::programsTheWindowStartsGetTheUsersEnvironment()
 {
     ReadyWindow ready;
-    restoreUserEnvironment();
     QProcess env;
     env.start(QStringLiteral("env"), {});
     QVERIFY(env.waitForFinished(5000));
     const QString seen = QString::fromLocal8Bit(env.readAllStandardOutput());
     QVERIFY(!seen.contains(QStringLiteral("QT_XCB_GL_INTEGRATION=")));
-    QVERIFY(!seen.contains(QStringLiteral("--enable-low-end-device-mode")));
     TfrmMain& w = *ready.window;
     searchFor(w, QStringLiteral("time"));
     QVERIFY(waitForPage(w, w.ResultPagePath));

@@ -107,6 +107,9 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Line by line: a sanitizer that fails at exit ends the process without
+    // flushing, and the tests read what was printed before it.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     try {
         return run(argc, argv);
     } catch (const sonorix::Error& error) {

@@ -77,10 +77,24 @@ std::size_t normalise(std::vector<std::string>& symbols, ReducedVowels reduced)
     if (symbols[last] == "AO1" && last + 1 < symbols.size()
         && isOneOf(symbols[last + 1], {"F", "TH", "S", "NG", "G"}))
         symbols[last] = "AA1";
-    // "fire" F AY1 ER0 and "hire" HH AY1 R, "flower" and "flour": one sound.
+    // "fire" F AY1 ER0 and "hire" HH AY1 R, "flower" and "flour", "drawer"
+    // D R AO1 ER0 and D R AO1 R: one sound.
     if (last + 1 < symbols.size() && symbols[last + 1] == "ER0"
-        && (symbols[last] == "AY1" || symbols[last] == "AW1"))
+        && isOneOf(symbols[last], {"AY1", "AW1", "AO1"}))
         symbols[last + 1] = "R";
+    // A final S, Z, T or D after a consonant sounds as that consonant is
+    // voiced: the dictionary writes some plurals and pasts otherwise
+    // ("bobcats" ... T Z, "cads" K AE1 D S, "eloped" ... P D).
+    if (symbols.size() >= last + 3) {
+        std::string& end = symbols.back();
+        const std::string& before = symbols[symbols.size() - 2];
+        if (isOneOf(before, {"P", "T", "K", "F", "TH", "S", "SH", "CH"}))
+            end = end == "Z" ? "S" : end == "D" ? "T" : end;
+        else if (isOneOf(before, {"B", "G", "V", "DH", "ZH", "JH"}))
+            end = end == "S" ? "Z" : end == "T" ? "D" : end;
+        else if (before == "D" && end == "S")
+            end = "Z";
+    }
     // Before R, IY and IH are one vowel, and so are UW and UH, EY and EH:
     // "bier" B IY1 R and "beer" B IH1 R, "amour" and "allure".
     if (last + 1 < symbols.size() && symbols[last + 1] == "R") {

@@ -22,8 +22,10 @@
 //   words now one way, now the other ("dog", "log", "fog"; "long", "cost");
 // - after it, AH0 between a consonant and L, R or N before a vowel is left
 //   out and ER0 before a vowel is R, as speakers may say them
-//   ("swindlers", "beverages"); AY1 ER0 and AW1 ER0 are AY1 R and AW1 R
-//   ("fire" and "hire", "flower" and "flour"); AH0 between AY1, AW1, UW1,
+//   ("swindlers", "beverages"); AY1 ER0, AW1 ER0 and AO1 ER0 are AY1 R,
+//   AW1 R and AO1 R ("fire" and "hire", "flower" and "flour", "drawer"
+//   and "door"); a final S, Z, T or D after a consonant is voiced as that
+//   consonant ("bobcats" ... T Z is T S); AH0 between AY1, AW1, UW1,
 //   OY1 or IY1 and a final L is left out ("fuel" and "mule"); N CH is
 //   N SH, Y before UW0 after T, D, N, S, Z, L or TH is left out, and
 //   before another unstressed vowel UW0 and AH0 W are W and IY0 after a
@@ -41,8 +43,9 @@ namespace sonorix {
 
 // Whether the reduced vowels after the last stressed vowel are merged and
 // left out as above. The dictionary stores them merged; the other choice
-// is there to measure it against (AY1 R and AW1 R, the full vowels and AO
-// before F, TH, S, NG and G are merged either way).
+// is there to measure it against (AY1 R, AW1 R and AO1 R, the full
+// vowels, AO before F, TH, S, NG and G and the final consonant's voice are
+// merged either way).
 enum class ReducedVowels { Merged, Kept };
 
 // `phonemes` (ARPAbet, first sound first) in its stored form.

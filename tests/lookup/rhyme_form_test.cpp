@@ -21,6 +21,7 @@ TEST(RhymeForm, StoresWhatWritersCountAsPerfectRhymes)
         {"IH2 N F ER0 M EY1 SH IH0 N", "IH2 N F ER0 M EY1 SH AH0 N", "EY1 SH AH0 N"},  // before it: kept
         {"F AY1 ER0", "F AY1 R", "AY1 R"},  // fire rhymes with hire HH AY1 R
         {"F L AW1 ER0 Z", "F L AW1 R Z", "AW1 R Z"},
+        {"D R AO1 ER0", "D R AO1 R", "AO1 R"},
         {"L OY1 ER0", "L OY1 ER0", "OY1 ER0"},
         {"HH AY1 ER0 AA2 R K IY0", "HH AY1 ER0 AA1 R K IY0", "AA1 R K IY0"},    // only after the last
         {"S W IH1 N D AH0 L ER0 Z", "S W IH1 N D L ER0 Z", "IH1 N D L ER0 Z"},  // a vowel left out
@@ -60,6 +61,11 @@ TEST(RhymeForm, StoresWhatWritersCountAsPerfectRhymes)
         {"AE1 K CH AH0 W AH0 L IY0", "AE1 K CH W L IY0", "AE1 K CH W L IY0"},
         {"K OW1 P IY0 AH0 S", "K OW1 P Y AH0 S", "OW1 P Y AH0 S"},  // IY0 before a vowel: Y
         {"HH AE1 P IY0", "HH AE1 P IY0", "AE1 P IY0"},
+        {"B AA1 B K AE2 T Z", "B AA1 B K AE1 T S", "AE1 T S"},  // a final S, Z, T, D voiced as
+        {"IH0 L OW1 P D", "IH0 L OW1 P T", "OW1 P T"},          // the consonant before it
+        {"K AE1 D S", "K AE1 D Z", "AE1 D Z"},
+        {"B EH1 G D", "B EH1 G D", "EH1 G D"},
+        {"K AE1 N T S", "K AE1 N T S", "AE1 N T S"},
         {"DH AH0", "DH AH0", "DH AH0"},  // no stressed vowel: unchanged
         {"DH IH0", "DH IH0", "DH IH0"},
         {"HH M", "HH M", "HH M"},

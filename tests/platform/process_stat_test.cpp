@@ -41,8 +41,9 @@ TEST(ProcessStat, ReadsTheFieldsAfterTheLastParenthesis)
 
 TEST(ProcessStat, RefusesALineCutShortOrOfAnotherForm)
 {
-    for (const char* line : {"", "12 (name", "12 name) S 1", "12 (name) S", "12 (name) SS 1 0 0 0 0 0 0 0 0 0 1 1",
-                             "12 (name) S x 0 0 0 0 0 0 0 0 0 1 1", "12 (name) S 1 0 0 0 0 0 0 0 0 0 1"}) {
+    for (const char* line :
+         {"", "12 (name", "12 name) S 1", "12 (name) S", "12 (name) SS 1 0 0 0 0 0 0 0 0 0 1 1",
+          "12 (name) S x 0 0 0 0 0 0 0 0 0 1 1", "12 (name) S 1 0 0 0 0 0 0 0 0 0 1"}) {
         SCOPED_TRACE(line);
         EXPECT_FALSE(parseProcessStat(line));
     }

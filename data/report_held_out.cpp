@@ -137,6 +137,7 @@ void reportHeldOut(const KnownWords& known, const std::set<std::string>& populat
         const std::vector<std::string> own = settled(known.pronunciations.at(word));
         const std::set<std::string> expected = rhymingParts(own, ReducedVowels::Merged);
         Derivation derived = derivePronunciations(word, known, word);
+        orderMadeByGuess(word, derived.pronunciations, known);
         const std::string firstMade = derived.pronunciations.empty() ? "" : derived.pronunciations.front();
         derived.pronunciations = settled(std::move(derived.pronunciations));
         const bool derivable = !derived.pronunciations.empty();

@@ -33,6 +33,13 @@ struct MadePronunciation {
 // frequency classes of the listed words.
 KnownWords knownWordsOf(const DictionarySources& sources);
 
+// Of several pronunciations made for `word` by word formation, the first
+// one whose rhyming part the letter-to-sound rules give too goes first
+// (stable otherwise): a stem of several sounds takes the one the spelling
+// says ("leader" L IY1 D ER0 of "lead" L EH1 D and L IY1 D; "winding" AY1,
+// "lively" AY1). pronounceWord does this.
+void orderMadeByGuess(std::string_view word, std::vector<std::string>& made, const KnownWords& known);
+
 // `word` (lower-cased) by the dictionary, then morphology, then the
 // letter-to-sound engine. `ignored` is treated as a word the dictionary
 // lacks, to measure the routes on words it has.

@@ -1,5 +1,7 @@
 #include "engine/stopped_holder.h"
 
+#include "platform/process_stat.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -17,30 +19,6 @@ namespace sonorix {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The state letter and the name from /proc/<pid>/stat: "pid (name) S ...",
-// read with one open and one read: the scan below does this for every
-// process on the system at every attach.
-bool readState(int procFolder, const std::string& id, char& state, std::string& name)
-{
-    const std::string statFile = id + "/stat";
-    const int descriptor = ::openat(procFolder, statFile.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    char buffer[512];
-    const ssize_t length = ::read(descriptor, buffer, sizeof buffer);
-    ::close(descriptor);
-    if (length <= 0)
-        return false;
-    const std::string_view line(buffer, static_cast<std::size_t>(length));
-    const auto open = line.find('(');
-    const auto close = line.rfind(')');
-    if (open == std::string_view::npos || close == std::string_view::npos || close + 2 >= line.size())
-        return false;
-    name.assign(line.substr(open + 1, close - open - 1));
-    state = line[close + 2];
-    return true;
-}
 
 bool hasOpen(const fs::path& process, const struct stat& file)
 {
@@ -113,17 +91,16 @@ std::optional<StoppedHolder> findStoppedHolder(const fs::path& databaseFile)
         if (pid == self)
             continue;
         const fs::path process = fs::path("/proc") / id;
-        char state = 0;
-        std::string name;
         // 'T' stopped by a signal, 't' stopped by a debugger. Nearly every
         // process is neither, so the state is read before anything else.
-        if (!readState(procFolder, id, state, name) || (state != 'T' && state != 't'))
+        const auto processStat = readProcessStat(procFolder, (id + "/stat").c_str());
+        if (!processStat || (processStat->state != 'T' && processStat->state != 't'))
             continue;
         struct stat owner {};
         if (::stat(process.c_str(), &owner) != 0 || owner.st_uid != user)
             continue;
         if (hasOpen(process, file)) {
-            found = StoppedHolder{pid, name};
+            found = StoppedHolder{pid, processStat->name};
             break;
         }
     }

@@ -12,10 +12,23 @@
 // - an unstressed reduced vowel after it, IH0, EH0 or AH0, is stored as
 //   AH0: "singes" S IH1 N JH IH0 Z and "hinges" HH IH1 N JH AH0 Z both end
 //   IH1 N JH AH0 Z;
+// - a full vowel after it that the dictionary marks unstressed is the last
+//   stressed vowel when speakers rhyme on it: AA, AE, AO, AW, AY, EY, OY,
+//   UH before a consonant, OW, UW and EH before one but Z or D (and EH not
+//   in final EH0 S or in EH0 N T), AE, AO, AW, AY, OY at the end or before
+//   a vowel: "airboat" EH1 R B OW0 T rhymes with "boat", "validate" with
+//   "late", "envoy" with "boy"; "pillows", "borrow", "Dante" do not;
+// - AO1 before F, TH, S, NG and G is AA1, as the dictionary writes these
+//   words now one way, now the other ("dog", "log", "fog"; "long", "cost");
 // - after it, AH0 between a consonant and L, R or N before a vowel is left
 //   out and ER0 before a vowel is R, as speakers may say them
 //   ("swindlers", "beverages"); AY1 ER0 and AW1 ER0 are AY1 R and AW1 R
-//   ("fire" and "hire", "flower" and "flour").
+//   ("fire" and "hire", "flower" and "flour"); AH0 between AY1, AW1, UW1,
+//   OY1 or IY1 and a final L is left out ("fuel" and "mule"); N CH is
+//   N SH, Y before UW0 after T, D, N, S, Z, L or TH is left out, and
+//   before another unstressed vowel UW0 and AH0 W are W and IY0 after a
+//   consonant is Y ("tension", "annual", "actually", "copious": the
+//   dictionary has both forms of each).
 //
 // Everything before the last stressed vowel is kept as it is; so is a
 // pronunciation without a stressed vowel. Syllables are not changed.
@@ -28,7 +41,8 @@ namespace sonorix {
 
 // Whether the reduced vowels after the last stressed vowel are merged and
 // left out as above. The dictionary stores them merged; the other choice
-// is there to measure it against (AY1 R and AW1 R are merged either way).
+// is there to measure it against (AY1 R and AW1 R, the full vowels and AO
+// before F, TH, S, NG and G are merged either way).
 enum class ReducedVowels { Merged, Kept };
 
 // `phonemes` (ARPAbet, first sound first) in its stored form.

@@ -1,5 +1,8 @@
 #include "bench/soak/resident_memory.h"
 
+#include "platform/process_stat.h"
+
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -43,24 +46,13 @@ std::uint64_t proportionalBytes(pid_t pid)
 
 std::uint64_t proportionalBytesWithChildren()
 {
-    // Parent of every process, from /proc/<pid>/stat (the field after the
-    // command, which is in parentheses and may hold blanks).
     std::multimap<pid_t, pid_t> children;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
         if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        std::ifstream in(entry.path() / "stat");
-        std::string line;
-        std::getline(in, line);
-        const auto close = line.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        std::istringstream rest(line.substr(close + 2));
-        char state = 0;
-        pid_t parent = 0;
-        if (rest >> state >> parent)
-            children.emplace(parent, static_cast<pid_t>(std::stol(name)));
+        if (const auto stat = readProcessStat(AT_FDCWD, (entry.path() / "stat").c_str()))
+            children.emplace(stat->parent, static_cast<pid_t>(std::stol(name)));
     }
     std::uint64_t total = 0;
     std::vector<pid_t> pending{::getpid()};

@@ -15,6 +15,14 @@ QtMessageHandler s_otherMessages = nullptr;
 // again once the application object has read it.
 bool s_glIntegrationOurs = false;
 
+// The engine switches as the user had them before ours went in.
+struct UserFlags {
+    bool kept = false;  // prepareWebEngine has run
+    bool set = false;
+    QString flags;
+};
+UserFlags s_userFlags;
+
 // What Qt and the web engine say when they find no OpenGL, once each: we
 // turned it off ourselves.
 void skipNoOpenGlNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -57,8 +65,11 @@ void prepareWebEngine()
     // The report of the engine's graphics set-up, printed at every start.
     // QT_LOGGING_RULES still brings it back for whoever wants to see it.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
-    const QString user = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", webEngineFlags(QGuiApplication::palette(), user).toLocal8Bit());
+    if (!s_userFlags.kept)
+        s_userFlags = {true, qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"),
+                       qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS")};
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+            webEngineFlags(QGuiApplication::palette(), s_userFlags.flags).toLocal8Bit());
     // The application object has chosen its (absent) OpenGL already: a
     // program the window starts (what a link opens) must not inherit "no
     // OpenGL", which would keep a Qt program drawing through Qt Quick's
@@ -67,6 +78,18 @@ void prepareWebEngine()
     if (s_glIntegrationOurs)
         qunsetenv("QT_XCB_GL_INTEGRATION");
     s_glIntegrationOurs = false;
+}
+
+QProcessEnvironment environmentForOtherPrograms()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!s_userFlags.kept)
+        return environment;
+    if (s_userFlags.set)
+        environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), s_userFlags.flags);
+    else
+        environment.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+    return environment;
 }
 
 void prepareDrawingWithoutOpenGl()

@@ -13,6 +13,7 @@
 // that.
 
 #include <QPalette>
+#include <QProcessEnvironment>
 #include <QString>
 
 namespace sonorix {
@@ -29,9 +30,16 @@ QString webEngineFlags(const QPalette& palette, const QString& userFlags);
 // the engine's start-up report on standard error, and takes out what
 // prepareDrawingWithoutOpenGl put in the environment (the application
 // object has read it). The environment is not changed again once the
-// engine's threads run, so the switches stay for programs the window
-// starts.
+// engine's threads run: programs the window starts get theirs from
+// environmentForOtherPrograms. The user's switches are the ones found at
+// the first call.
 void prepareWebEngine();
+
+// The environment for a program the window starts (what a link opens):
+// this process's, with the engine switches as the user had them before
+// prepareWebEngine (none, if none), so that a browser built on the same
+// engine starts with its own rather than ours.
+QProcessEnvironment environmentForOtherPrograms();
 
 // Before the application object exists: the views are put on the screen by
 // Qt Quick's software renderer and, under X, no OpenGL is loaded at all

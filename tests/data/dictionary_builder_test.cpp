@@ -257,7 +257,7 @@ TEST(BuildDictionary, PronouncesListedWordsTheDictionaryLacks)
         {"bedtime", "M AY1 T D EH1 B", "2", "5"},      // compound, second part's stress as the rhyme
         {"camphor", "ER0 F M AE1 K", "2", "5"},        // the engine's bare R read as a vowel
         {"cats", "S T AE1 K", "1", "3"},               // -s after a voiceless stem
-        {"mongrel", "L AH0 R G NG AO1 M", "2", "5"},   // letter-to-sound
+        {"mongrel", "L AH0 R G NG AA1 M", "2", "5"},   // letter-to-sound; AO before NG stored AA
         {"overtime", "M AY1 T ER0 V OW2", "3", "10"},  // over- prefix; a WordNet-only word is class 10
         {"toucan", "N AH1 K T", "1", "3"},             // vowel lost, but an everyday word keeps its guess
     };

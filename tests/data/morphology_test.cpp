@@ -7,6 +7,7 @@
 #include "data/spelling_variants.h"
 #include "data/strong_past.h"
 #include "data/word_families.h"
+#include "data/word_pronouncer.h"
 
 #include <gtest/gtest.h>
 
@@ -231,12 +232,12 @@ TEST(CompoundStress, AMadeCompoundFollowsTheDictionarysCompounds)
         {"cut", {"K AH1 T"}},
         {"cutlet", {"K AH1 T L AH0 T"}},
         {"brace", {"B R EY1 S"}},
-        {"air", {"EH1 R"}},
-        {"boat", {"B OW1 T"}},
-        {"airboat", {"EH1 R B OW0 T"}},
-        {"gun", {"G AH1 N"}},
-        {"gunboat", {"G AH1 N B OW0 T"}},
-        {"sail", {"S EY1 L"}},
+        {"silk", {"S IH1 L K"}},
+        {"worm", {"W ER1 M"}},
+        {"silkworm", {"S IH1 L K W ER0 M"}},
+        {"hook", {"HH UH1 K"}},
+        {"hookworm", {"HH UH1 K W ER0 M"}},
+        {"tape", {"T EY1 P"}},
         {"bed", {"B EH1 D"}},
         {"time", {"T AY1 M"}},
         {"bedtime", {"B EH1 D T AY2 M"}},
@@ -256,7 +257,7 @@ TEST(CompoundStress, AMadeCompoundFollowsTheDictionarysCompounds)
         known, [&known](const std::string& part) { return isCompoundPart(part, known); });
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
         {"bracelet", {"B R EY1 S L AH0 T"}},  // reduced, as booklet, cutlet
-        {"sailboat", {"S EY1 L B OW0 T"}},    // unstressed, as airboat, gunboat
+        {"tapeworm", {"T EY1 P W ER0 M"}},    // unstressed, as silkworm, hookworm
         {"lifetime", {"L AY1 F T AY2 M"}},    // stressed, as bedtime, daytime
         {"laceration", {}},                   // adoration is no ado-ration
     };
@@ -441,6 +442,25 @@ TEST(GuessPlausibility, AGuessNeedsAVowelForEachSpelledVowelGroup)
     EXPECT_EQ(withSyllabicR("S AA1 M OW0 V R Z"), "S AA1 M OW0 V ER0 Z");
     EXPECT_EQ(withSyllabicR("F R EY1 K AA1 R"), "F R EY1 K AA1 R");  // beside a vowel R stays
     EXPECT_TRUE(isPlausibleGuess("camphor", withSyllabicR("K AE1 M F R")));
+}
+
+// Of a stem's several sounds, a made word takes first the one its
+// spelling gives by the letter-to-sound rules.
+TEST(WordPronouncer, TheSpellingPicksAmongAStemsSounds)
+{
+    KnownWords known;
+    known.pronunciations = {{"lead", {"L EH1 D", "L IY1 D"}}, {"use", {"Y UW1 Z", "Y UW1 S"}}};
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"leader", "L IY1 D ER0"},  // word formation alone: L EH1 D ER0 first
+        {"useful", "Y UW1 S F AH0 L"},
+    };
+    for (const auto& [word, first] : cases) {
+        const MadePronunciation made = pronounceWord(word, known);
+        ASSERT_EQ(made.by, PronouncedBy::Morphology) << word;
+        ASSERT_EQ(made.pronunciations.size(), 2U) << word;
+        EXPECT_EQ(made.pronunciations.front(), first) << word;
+        EXPECT_NE(derivePronunciations(word, known).pronunciations.front(), first) << word;
+    }
 }
 
 TEST(StrongPast, APastOfTheDriveClassSoundsOW)

@@ -36,6 +36,30 @@ TEST(RhymeForm, StoresWhatWritersCountAsPerfectRhymes)
         {"HH IY1 R IH0 NG", "HH IH1 R AH0 NG", "IH1 R AH0 NG"},
         {"S IY1 ER0", "S IY1 ER0", "IY1 ER0"},  // no R right after it
         {"K EH1 R F AH0 L N EH0 S", "K EH1 R F AH0 L N AH0 S", "EH1 R F AH0 L N AH0 S"},  // EH0 too
+        // A full vowel marked unstressed after the stress rhymes as stressed:
+        // airboat / boat, validate / late, combat / cat, envoy / boy.
+        {"EH1 R B OW0 T", "EH1 R B OW1 T", "OW1 T"},
+        {"V AE1 L AH0 D EY0 T", "V AE1 L AH0 D EY1 T", "EY1 T"},
+        {"K AA1 M B AE0 T", "K AA1 M B AE1 T", "AE1 T"},
+        {"EH1 N V OY0", "EH1 N V OY1", "OY1"},
+        {"K AA1 N T EH0 K S T", "K AA1 N T EH1 K S T", "EH1 K S T"},
+        {"P IH1 L OW0 Z", "P IH1 L OW0 Z", "IH1 L OW0 Z"},  // not an ending's OW, UW, EH
+        {"T R AE1 N CH EH0 Z", "T R AE1 N SH AH0 Z", "AE1 N SH AH0 Z"},
+        {"K AA1 M EH0 N T", "K AA1 M AH0 N T", "AA1 M AH0 N T"},
+        {"B AA1 R OW0", "B AA1 R OW0", "AA1 R OW0"},  // nor at the end, where it is weak
+        {"D AA1 N T EY0", "D AA1 N T EY0", "AA1 N T EY0"},
+        {"D AO1 G", "D AA1 G", "AA1 G"},  // AO before F, TH, S, NG, G is AA
+        {"L AO1 NG", "L AA1 NG", "AA1 NG"},
+        {"K AO1 T", "K AO1 T", "AO1 T"},          // not elsewhere: caught, cot
+        {"F Y UW1 AH0 L", "F Y UW1 L", "UW1 L"},  // fuel / mule
+        {"T R AY1 AH0 L Z", "T R AY1 L Z", "AY1 L Z"},
+        {"K AE1 M AH0 L", "K AE1 M AH0 L", "AE1 M AH0 L"},           // not after a short vowel
+        {"T EH1 N CH AH0 N", "T EH1 N SH AH0 N", "EH1 N SH AH0 N"},  // N CH is N SH
+        {"AE1 N Y UW0 AH0 L", "AE1 N W AH0 L", "AE1 N W AH0 L"},     // Y after N left out, UW0 a W
+        {"AE1 N UW0 AH0 L", "AE1 N W AH0 L", "AE1 N W AH0 L"},
+        {"AE1 K CH AH0 W AH0 L IY0", "AE1 K CH W L IY0", "AE1 K CH W L IY0"},
+        {"K OW1 P IY0 AH0 S", "K OW1 P Y AH0 S", "OW1 P Y AH0 S"},  // IY0 before a vowel: Y
+        {"HH AE1 P IY0", "HH AE1 P IY0", "AE1 P IY0"},
         {"DH AH0", "DH AH0", "DH AH0"},  // no stressed vowel: unchanged
         {"DH IH0", "DH IH0", "DH IH0"},
         {"HH M", "HH M", "HH M"},

@@ -1,5 +1,6 @@
 #include "engine_snapshot.h"
 
+#include "platform/process_stat.h"
 #include "tests/kit/child_process.h"
 
 #include <fcntl.h>
@@ -113,24 +114,10 @@ std::map<pid_t, long> cpuTimes(const std::vector<pid_t>& pids)
     for (const pid_t pid : pids) {
         std::error_code error;
         for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-            std::ifstream in(task.path() / "stat");
-            std::string line;
-            std::getline(in, line);
-            const auto close = line.rfind(')');
-            if (close == std::string::npos)
+            const auto stat = readProcessStat(AT_FDCWD, (task.path() / "stat").c_str());
+            if (!stat)
                 continue;
-            std::istringstream fields(line.substr(close + 2));
-            std::string field;
-            long utime = 0;
-            long stime = 0;
-            // state is field 3 of the line; utime and stime are 14 and 15
-            for (int number = 3; number <= 15 && fields >> field; ++number) {
-                if (number == 14)
-                    utime = std::atol(field.c_str());
-                if (number == 15)
-                    stime = std::atol(field.c_str());
-            }
-            times[std::stoi(task.path().filename().string())] = utime + stime;
+            times[std::stoi(task.path().filename().string())] = stat->userTicks + stat->systemTicks;
         }
     }
     return times;

@@ -5,7 +5,9 @@
 #include "tests/shell/main/main_window_fixture.h"
 #include "tests/shell/main/test_main.h"
 
+#include "shell/main/desktop_shell_opener.h"
 #include "shell/main/status_panels.h"
+#include "tests/kit/files.h"
 
 #include <QAction>
 #include <QProcess>
@@ -233,7 +235,8 @@ SONORIX_WINDOW_TEST_MAIN(StartupTest)
 #include "startup_test.moc"
 
 // "No OpenGL" is for our own views: a program the window starts (what a
-// link opens) does not inherit it, and the window still shows pages.
+// link opens) does not inherit it, nor our engine switches, and the window
+// still shows pages.
 void StartupTest::programsTheWindowStartsGetTheUsersEnvironment()
 {
     ReadyWindow ready;
@@ -242,6 +245,25 @@ void StartupTest::programsTheWindowStartsGetTheUsersEnvironment()
     QVERIFY(env.waitForFinished(5000));
     const QString seen = QString::fromLocal8Bit(env.readAllStandardOutput());
     QVERIFY(!seen.contains(QStringLiteral("QT_XCB_GL_INTEGRATION=")));
+
+    // Nor our web engine switches: a link opened from the window reaches
+    // the URL handler, as one argument, with the user's own.
+    TempFolder folder;
+    const auto handler = folder.path() / "url-handler";
+    const auto seenByHandler = folder.path() / "seen";
+    writeFile(handler, "#!/bin/sh\nprintf '%s\\n%s\\n' \"$1\" \"${QTWEBENGINE_CHROMIUM_FLAGS-unset}\" > \""
+                           + seenByHandler.string() + ".part\"\nmv \"" + seenByHandler.string() + ".part\" \""
+                           + seenByHandler.string() + "\"\n");
+    std::filesystem::permissions(handler, std::filesystem::perms::owner_all);
+    DesktopShellOpener opener(QString::fromStdString(handler.string()));
+    QVERIFY(opener.openAddress("https://example.org/a b?q=\"x\";$(true)"));
+    QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(seenByHandler), 5000);
+    const QStringList lines = QString::fromStdString(readFile(seenByHandler)).split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0), QStringLiteral("https://example.org/a%20b?q=%22x%22;$(true)"));
+    QVERIFY(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--enable-low-end-device-mode"));
+    QVERIFY2(!lines.value(1).contains(QStringLiteral("--enable-low-end-device-mode")),
+             qPrintable(lines.value(1)));
+
     TfrmMain& w = *ready.window;
     searchFor(w, QStringLiteral("time"));
     QVERIFY(waitForPage(w, w.ResultPagePath));

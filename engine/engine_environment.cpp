@@ -186,23 +186,11 @@ void reserveEngineFiles(const std::string& databaseFile)
         const char* lockFolder = std::getenv("FIREBIRD_LOCK");
         if (lockFolder == nullptr || *lockFolder == '\0')
             return;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(lockFolder, error)) {
-            if (!entry.path().filename().string().starts_with("fb") || !entry.is_regular_file(error))
-                continue;
-            const int descriptor = ::open(entry.path().c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-            if (descriptor < 0)
-                continue;
-            struct stat info {};
-            // Blocks for the whole mapped size, so a page the engine touches
-            // later never meets a full disk.
-            if (::fstat(descriptor, &info) == 0 && info.st_size > 0)
-                ::fallocate(descriptor, 0, 0, info.st_size);  // never an emulation that writes
-            ::close(descriptor);
-        }
+        const std::string fileId = engineFileId(databaseFile).value_or(std::string());
+        reserveEngineFileBlocks(lockFolder, fileId);
         if (const auto folder = ownLockFolderInUse())
-            if (const auto fileId = engineFileId(databaseFile))
-                keepEngineFiles(*folder, *fileId);
+            if (!fileId.empty())
+                keepEngineFiles(*folder, fileId);
     });
 }
 

@@ -36,10 +36,11 @@ const char* localFileProviders();
 // the user's cache may go there too.
 const std::optional<std::filesystem::path>& engineFilesFolder();
 
-// Once per process, after the first attach (to `databaseFile`): gives the
-// engine's files in its lock folder their disk blocks, so pages mapped
-// later never meet a full disk, and in our own lock folder keeps that
-// database's files for the next process (kept_engine_files.h).
+// Once per process, after the first attach (to `databaseFile`): gives that
+// database's engine files in the lock folder, and those every database
+// shares, their disk blocks, so pages mapped later never meet a full disk,
+// and in our own lock folder keeps that database's files for the next
+// process (kept_engine_files.h).
 void reserveEngineFiles(const std::string& databaseFile);
 
 // Once per process, before the first attach (to `databaseFile`): that

@@ -107,6 +107,20 @@ std::optional<std::string> engineFileId(const fs::path& databaseFile)
     return id;
 }
 
+void reserveEngineFileBlocks(const fs::path& lockFolder, const std::string& fileId)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(lockFolder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("fb") || (!fileIdOf(name).empty() && fileIdOf(name) != fileId))
+            continue;
+        const FileDescriptor file(::open(entry.path().c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+        struct stat info {};
+        if (file && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+            ::fallocate(file.get(), 0, 0, info.st_size);  // never an emulation that writes
+    }
+}
+
 // A link to a file the engine removes meanwhile keeps that file, which is
 // what it is for; one made after the removal fails.
 void keepEngineFiles(const fs::path& lockFolder, const std::string& fileId)
@@ -155,17 +169,22 @@ void reuseKeptEngineFiles(const fs::path& lockFolder, const std::string& fileId)
         const std::string engineName = name.substr(std::string(kKeptPrefix).size());
         if (!isEngineFile(engineName))
             continue;
-        const FileDescriptor kept(::open(entry.path().c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+        const std::string id = fileIdOf(engineName);
+        const bool ours = id.empty() || id == fileId;
+        // Another database's kept file is only looked into once it is old
+        // enough to go: the folder may hold many of them.
         struct stat info {};
+        if (!ours && (::lstat(entry.path().c_str(), &info) != 0 || !unusedForLong(info)))
+            continue;
+        const FileDescriptor kept(::open(entry.path().c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
         // Every process that uses the file holds a shared lock on it, the
         // one that removes it an exclusive one.
-        if (!kept || ::fstat(kept.get(), &info) != 0 || ::flock(kept.get(), LOCK_EX | LOCK_NB) != 0)
+        if (!kept || ::flock(kept.get(), LOCK_EX | LOCK_NB) != 0)
             continue;
-        const std::string id = fileIdOf(engineName);
-        if (id.empty() || id == fileId)
+        if (ours)
             ::renameat2(AT_FDCWD, entry.path().c_str(), AT_FDCWD, (lockFolder / engineName).c_str(),
                         RENAME_NOREPLACE);
-        else if (unusedForLong(info))
+        else
             ::unlink(entry.path().c_str());
     }
 }

@@ -32,6 +32,12 @@ std::filesystem::path keptName(const std::filesystem::path& engineFile);
 // ("fb_lock_<id>"); none when the file cannot be looked at.
 std::optional<std::string> engineFileId(const std::filesystem::path& databaseFile);
 
+// After the first attach: the blocks for the whole mapped size of each
+// engine file in `lockFolder` of the database `fileId` and of those every
+// database shares, so that a page the engine touches later never meets a
+// full disk. Other databases' files are left to the processes using them.
+void reserveEngineFileBlocks(const std::filesystem::path& lockFolder, const std::string& fileId);
+
 // After the first attach, once the files have their blocks: a second name
 // for each engine file in `lockFolder` of the database `fileId` or of
 // every database, that has blocks, replacing a kept file of that name

@@ -53,6 +53,29 @@ protected:
     const fs::path kept = keptName(lock);
 };
 
+// Blocks for the opened database's files and the shared ones only: the
+// folder may hold the files of many databases, which are not this
+// process's to touch at every start.
+TEST_F(KeptEngineFiles, ReservesTheBlocksOfTheOpenedDatabasesFilesOnly)
+{
+    const fs::path monitor = folder / (std::string("fb12_monitor_") + kId);
+    const fs::path other = folder / "fb_lock_00fe000000000000aaaa510000000000";
+    const fs::path shared = folder / "fb12_trace";
+    for (const fs::path& file : {monitor, other, shared}) {
+        makeEngineFile(file, 0);
+        ASSERT_EQ(::truncate(file.c_str(), 64 << 10), 0);
+    }
+    reserveEngineFileBlocks(folder.path(), kId);
+    const auto blocks = [](const fs::path& file) {
+        struct stat info {};
+        return ::stat(file.c_str(), &info) == 0 ? info.st_blocks * 512 : -1;
+    };
+    EXPECT_GE(blocks(monitor), 64 << 10);
+    EXPECT_GE(blocks(shared), 64 << 10);
+    EXPECT_EQ(blocks(other), 0);
+    EXPECT_GE(blocks(lock), 64 << 10);
+}
+
 TEST_F(KeptEngineFiles, KeepsFilesWithBlocksAndPutsThemBackOnceRemoved)
 {
     const ino_t file = inodeOf(lock);

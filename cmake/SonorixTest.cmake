@@ -31,6 +31,13 @@
 # Memory errors and undefined behaviour are still caught in them; every
 # other test keeps both checks.
 set(SONORIX_WEBENGINE_ENVIRONMENT "QTWEBENGINE_DISABLE_SANDBOX=1")
+
+# SONORIX_TEST_CACHE_ENVIRONMENT gives every test one cache folder of the
+# build tree instead of the cache of the user running the tests: the
+# engine's per-user root and lock folder, and the engine files it keeps
+# there for each database opened (2 MB each, for 30 days), stay out of the
+# developer's own. A test that sets XDG_CACHE_HOME itself keeps its own.
+set(SONORIX_TEST_CACHE_ENVIRONMENT "XDG_CACHE_HOME=${PROJECT_BINARY_DIR}/test-cache")
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
     list(APPEND SONORIX_WEBENGINE_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0")
 endif()
@@ -53,6 +60,9 @@ function(sonorix_add_test name)
         add_dependencies(${name} ${ARG_DEPENDS})
     endif()
     set(environment ${ARG_ENVIRONMENT})
+    if(NOT environment MATCHES "XDG_CACHE_HOME=")
+        list(APPEND environment ${SONORIX_TEST_CACHE_ENVIRONMENT})
+    endif()
     set(labels ${ARG_LABELS})
     if(ARG_WEBENGINE)
         set(ARG_QT TRUE)

@@ -53,9 +53,14 @@ struct ExecImage {
     explicit ExecImage(const ChildLaunch& launch)
         : program(programPath(launch.command.at(0))), argumentTexts(launch.command)
     {
+        // A child with a home of its own keeps its cache there too, not in
+        // the one folder the test run gives every test.
+        const auto home = launch.environment.find("HOME");
+        const bool ownHome = home != launch.environment.end() && !home->second.empty();
         for (char** entry = environ; *entry; ++entry) {
             const std::string text = *entry;
-            if (!launch.environment.contains(text.substr(0, text.find('='))))
+            const std::string name = text.substr(0, text.find('='));
+            if (!launch.environment.contains(name) && !(ownHome && name == "XDG_CACHE_HOME"))
                 environmentTexts.push_back(text);
         }
         for (const auto& [name, value] : launch.environment)

@@ -20,7 +20,8 @@
 namespace sonorix::testing {
 
 // Variables set for the child on top of this process's environment; an
-// empty value removes the variable.
+// empty value removes the variable. A child given a HOME of its own gets
+// its cache under it: XDG_CACHE_HOME is then passed on only when named.
 using ChildEnvironment = std::map<std::string, std::string>;
 
 // `environment` as a freshly started program of ours finds it: the engine

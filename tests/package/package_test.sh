@@ -12,6 +12,7 @@ set -eu
 umask 022
 BUILD=$1
 WORK=$(mktemp -d /tmp/sonorix-package-XXXXXX)
+mkdir -p "$WORK/root-home"   # root's own home for the runs below: its real cache stays untouched
 chmod 755 "$WORK"
 USER_NAME=""
 WINDOW=""
@@ -89,7 +90,7 @@ completion=$(bash -c '
 [ "$completion" = "--near" ] || fail "bash completes --ne to: $completion"
 
 # The companion through its link finds the dictionary beside the real file.
-expected=$("$BUILD/sonorix/sonorix-rhyme" time | head -1)
+expected=$(HOME="$WORK/root-home" "$BUILD/sonorix/sonorix-rhyme" time | head -1)
 case "$expected" in 'Rhymes for "time": '*' words found.') ;; *) fail "the built companion says: $expected" ;; esac
 got=$(HOME="$WORK/root-home" "$ROOT/usr/bin/sonorix-rhyme" time | head -1) || fail "installed sonorix-rhyme failed"
 [ "$got" = "$expected" ] || fail "installed sonorix-rhyme says: $got"

@@ -153,14 +153,24 @@ bool connectionsAbandoned() noexcept
 }
 
 namespace {
-// Set before the first attach or creation: from then on the client
-// library has plug-ins and maybe an engine to shut down.
-std::atomic<bool> g_clientLibraryUsed{false};
+// Set before the first attach or creation of a database file of this
+// machine: from then on the client library has the embedded engine and its
+// plug-ins to shut down. A connection to a server leaves nothing behind once
+// detached (the detach closes it); for such connections the library's
+// shutdown only sleeps 50 ms before it closes what is already closed, which
+// was most of a companion call through a local server.
+std::atomic<bool> g_embeddedEngineUsed{false};
+
+void noteEmbeddedEngineUse(const std::string& databaseName)
+{
+    if (!isServerDatabaseName(databaseName))
+        g_embeddedEngineUsed.store(true);
+}
 }  // namespace
 
 bool shutDownClientLibrary(std::chrono::milliseconds timeout) noexcept
 {
-    if (!g_clientLibraryUsed.load())
+    if (!g_embeddedEngineUsed.load())
         return true;
     return fb_shutdown(static_cast<unsigned>(timeout.count()), fb_shutrsn_app_stopped) == 0;
 }
@@ -309,7 +319,7 @@ void Database::open()
     StatusVector status;
     isc_db_handle handle = 0;
     const auto started = std::chrono::steady_clock::now();
-    g_clientLibraryUsed.store(true);
+    noteEmbeddedEngineUse(m_impl->name);
     isc_attach_database(status.get(), 0, m_impl->name.c_str(), &handle, static_cast<short>(dpb.size()),
                         dpb.data());
     if (status.failed()) {
@@ -349,7 +359,7 @@ void Database::create(const std::string& defaultCharacterSet, int pageSize)
     const std::string dpb = m_impl->connectionBlock(true, defaultCharacterSet, pageSize);
     StatusVector status;
     isc_db_handle handle = 0;
-    g_clientLibraryUsed.store(true);
+    noteEmbeddedEngineUse(m_impl->name);
     isc_create_database(status.get(), 0, m_impl->name.c_str(), &handle, static_cast<short>(dpb.size()),
                         dpb.data(), 0);
     status.check("Cannot create the database \"" + m_impl->name + "\"");

@@ -96,8 +96,9 @@ bool connectionsAbandoned() noexcept;
 // Shuts the client library down as its exit-time handler would: the
 // embedded engine ends its threads and removes its lock and monitor
 // files. Call it once every connection is closed, just before the process
-// ends; it waits at most `timeout`. True when it finished (or no database
-// was ever opened in this process).
+// ends; it waits at most `timeout`. True when it finished, or when this
+// process opened no database file of this machine (only a server's, or
+// none), which leaves the library nothing to shut down.
 bool shutDownClientLibrary(std::chrono::milliseconds timeout) noexcept;
 
 // The one transaction of a Database. Inactive until a statement runs; a

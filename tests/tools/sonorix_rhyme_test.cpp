@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace sonorix {
 namespace {
@@ -109,6 +110,26 @@ TEST_F(SonorixRhymeTool, ExitStatusTellsFoundNotFoundAndError)
             EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << "one line: " << run.out;
         }
     }
+}
+
+// At its end the companion shuts down the embedded engine it started: the
+// engine's files in its lock folder stay only under their kept names. A
+// process that ends without that shutdown leaves the engine's trace files.
+TEST_F(SonorixRhymeTool, ShutsDownTheEmbeddedEngineAtItsEnd)
+{
+    const std::string cache = folder.file("cache");
+    const testing::ChildResult result = testing::runChild(
+        {.command = {SONORIX_RHYME_TOOL, "--db", db, "time"},
+         .environment = testing::freshProgramEnvironment(
+             {{"XDG_CONFIG_HOME", folder.file("config")}, {"XDG_CACHE_HOME", cache}})});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    std::string left;
+    for (const auto& entry : std::filesystem::directory_iterator(cache + "/sonorix/firebird-lock")) {
+        const std::string name = entry.path().filename().string();
+        if (name != "fb_init" && !name.starts_with("kept-"))
+            left += " " + name;
+    }
+    EXPECT_EQ(left, "") << "left by the engine";
 }
 
 // What the JSON object holds is what the text and the word list show.

@@ -82,9 +82,15 @@ bool endsInWordStressing(std::string_view word, const std::vector<std::string>& 
     return false;
 }
 
+bool isLettersOnly(std::string_view part)
+{
+    return std::all_of(part.begin(), part.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
 // The index in `symbols` (the pronunciation of `word`) of the stressed
 // vowel of its second word, when `word` is a compound of two words that may
-// be a compound's parts (isCompoundPart, no split through an ending) and
+// be a compound's parts (letters only, isCompoundPart, no split through an
+// ending) and
 // sounds as they do one after the other, stress aside, with that vowel and
 // every one after it marked 0 and no weak final from it on: "friendship"
 // F R EH1 N D SH IH0 P (friend, ship), "bedbug", "silkworm"; the size
@@ -100,8 +106,8 @@ std::size_t unstressedSecondWord(std::string_view word, const std::vector<std::s
         const std::string second(word.substr(split));
         const std::string first(word.substr(0, split));
         if (std::find(kEndingSpellings.begin(), kEndingSpellings.end(), second) != kEndingSpellings.end()
-            || !isCompoundPart(first, known) || !isCompoundPart(second, known)
-            || isSplitAcrossEnding(word, second, known))
+            || !isLettersOnly(first) || !isLettersOnly(second) || !isCompoundPart(first, known)
+            || !isCompoundPart(second, known) || isSplitAcrossEnding(word, second, known))
             continue;
         const auto secondWord = known.pronunciations.find(second);
         const auto firstWord = known.pronunciations.find(first);

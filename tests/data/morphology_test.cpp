@@ -452,7 +452,8 @@ TEST(FinalStress, ACompoundsSecondWordKeepsItsStress)
     known.pronunciations = {{"friend", {"F R EH1 N D"}}, {"ship", {"SH IH1 P"}}, {"bed", {"B EH1 D"}},
                             {"bug", {"B AH1 G"}},        {"pen", {"P EH1 N"}},   {"ding", {"D IH1 NG"}},
                             {"hand", {"HH AE1 N D"}},    {"some", {"S AH1 M"}},  {"book", {"B UH1 K"}},
-                            {"let", {"L EH1 T"}},        {"war", {"W AO1 R"}}};
+                            {"let", {"L EH1 T"}},        {"war", {"W AO1 R"}},   {"jell", {"JH EH1 L"}},
+                            {"o's", {"OW1 Z"}}};
     for (const auto& [word, pronunciations] : known.pronunciations)
         known.frequencyClasses[word] = 1;
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
@@ -463,6 +464,7 @@ TEST(FinalStress, ACompoundsSecondWordKeepsItsStress)
         {"handsome", "HH AE1 N S AH0 M", "HH AE1 N S AH0 M"},  // "some" is no compound's word
         {"booklet", "B UH1 K L IH0 T", "B UH1 K L IH0 T"},     // sounds otherwise than "let"
         {"shipbed", "SH IH1 P B EH1 D", "SH IH1 P B EH1 D"},   // stressed already
+        {"jello's", "JH EH1 L OW0 Z", "JH EH1 L OW0 Z"},       // "o's" is no word of letters
     };
     for (const auto& [word, phonemes, expected] : cases)
         EXPECT_EQ(settleFinalStress(word, phonemes, known), expected) << word;

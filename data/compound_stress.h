@@ -3,8 +3,10 @@
 // How the second word of a compound sounds, learned from the pronouncing
 // dictionary. A word written with another at its end keeps that word's
 // stress in some families ("bedtime" T AY2 M, "daytime", "lifetime") and
-// loses it in others: "silkworm", "hookworm" W ER0 M keep the vowel but
-// not its stress, "booklet", "droplet", "cutlet" reduce "let" to L AH0 T. So for each word that can end a
+// loses it in others: a second word that is a weak final (final_stress.h)
+// may keep its vowel but not its stress, "booklet", "droplet", "cutlet"
+// reduce "let" to L AH0 T; the dictionary's words are read as stored
+// (final_stress.h: "silkworm" W ER0 M counts as W ER2 M). So for each word that can end a
 // compound, the table counts how the dictionary's compounds ending in it sound there, and a made compound
 // follows the majority; when most of them sound like none of the three, the split is taken for no compound at
 // all ("adoration" is no ado-ration).

@@ -82,6 +82,60 @@ bool endsInWordStressing(std::string_view word, const std::vector<std::string>& 
     return false;
 }
 
+bool isLettersOnly(std::string_view part)
+{
+    return std::all_of(part.begin(), part.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// The index in `symbols` (the pronunciation of `word`) of the stressed
+// vowel of its second word, when `word` is a compound of two words that may
+// be a compound's parts (letters only, isCompoundPart, no split through an
+// ending) and
+// sounds as they do one after the other, stress aside, with that vowel and
+// every one after it marked 0 and no weak final from it on: "friendship"
+// F R EH1 N D SH IH0 P (friend, ship), "bedbug", "silkworm"; the size
+// otherwise.
+std::size_t unstressedSecondWord(std::string_view word, const std::vector<std::string>& symbols,
+                                 const KnownWords& known)
+{
+    const std::string sounds = withoutStress(joinedSymbols(symbols));
+    for (std::size_t length = 3; length + 3 <= word.size(); ++length) {
+        const std::size_t split = word.size() - length;
+        if (word[split - 1] == word[split])
+            continue;
+        const std::string second(word.substr(split));
+        const std::string first(word.substr(0, split));
+        if (std::find(kEndingSpellings.begin(), kEndingSpellings.end(), second) != kEndingSpellings.end()
+            || !isLettersOnly(first) || !isLettersOnly(second) || !isCompoundPart(first, known)
+            || !isCompoundPart(second, known) || isSplitAcrossEnding(word, second, known))
+            continue;
+        const auto secondWord = known.pronunciations.find(second);
+        const auto firstWord = known.pronunciations.find(first);
+        if (secondWord == known.pronunciations.end() || firstWord == known.pronunciations.end())
+            continue;
+        for (const std::string& head : firstWord->second)
+            for (const std::string& tail : secondWord->second) {
+                if (withoutStress(head) + ' ' + withoutStress(tail) != sounds)
+                    continue;
+                const std::vector<std::string> tailSymbols = phonemeSymbols(tail);
+                const auto primary = std::find_if(tailSymbols.begin(), tailSymbols.end(),
+                                                  [](const std::string& t) { return t.back() == '1'; });
+                if (primary == tailSymbols.end())
+                    continue;
+                const std::size_t at = symbols.size() - tailSymbols.size()
+                                       + static_cast<std::size_t>(primary - tailSymbols.begin());
+                // A weak final stays weak: "pending" is no pen-ding.
+                if (std::find(kWeakFinals.begin(), kWeakFinals.end(), unstressedTail(symbols, at))
+                    != kWeakFinals.end())
+                    continue;
+                if (std::all_of(symbols.begin() + static_cast<std::ptrdiff_t>(at), symbols.end(),
+                                [](const std::string& t) { return !isVowelSymbol(t) || t.back() == '0'; }))
+                    return at;
+            }
+    }
+    return symbols.size();
+}
+
 }  // namespace
 
 std::string settleFinalStress(std::string_view word, std::string_view phonemes, const KnownWords& known)
@@ -93,7 +147,18 @@ std::string settleFinalStress(std::string_view word, std::string_view phonemes, 
             last = i;
             break;
         }
-    if (last == symbols.size() || symbols[last].back() != '2')
+    if (last == symbols.size())
+        return std::string(phonemes);
+    if (symbols[last].back() == '0') {
+        // A compound's second word keeps its stress where the dictionary
+        // marks it 0: "friendship" rhymes with "ship", "bedbug" with "bug".
+        const std::size_t second = unstressedSecondWord(word, symbols, known);
+        if (second == symbols.size())
+            return std::string(phonemes);
+        symbols[second].back() = '2';
+        return joinedSymbols(symbols);
+    }
+    if (symbols[last].back() != '2')
         return std::string(phonemes);
     const std::string tail = unstressedTail(symbols, last);
     // The endings -ness and -less, marked EH2 S 23 times and unstressed 42

@@ -11,6 +11,16 @@
 // word is that syllable and which sounds as its two words do: "rainbow"
 // (rain, bow), "honeybee", "minibus", "chopstick", "everything" keep it;
 // "modeling" (mode, ling) does not.
+//
+// The other way round, the dictionary marks the second word of some
+// compounds 0 where most such compounds have 2 ("friendship" SH IH0 P,
+// "hardship", but "warship", "membership" SH IH2 P; "silkworm", "hookworm"
+// ER0 but "earthworm", "bookworm" ER2). A compound of two words that may be parts of one
+// (isCompoundPart) and that sounds as its two words do, whose second word's
+// stressed vowel is marked 0 and is no weak final of the table, has that
+// vowel marked 2: "friendship" rhymes with "ship", "bedbug" with "bug";
+// "pending" (pen, ding: a weak final) and "handsome" ("some" is no part)
+// do not.
 
 #include "data/morphology.h"
 
@@ -19,7 +29,8 @@
 
 namespace sonorix {
 
-// `phonemes` of `word` (lower case) with such a final 2 made 0.
+// `phonemes` of `word` (lower case) with such a final 2 made 0, or such a
+// second word's 0 made 2.
 std::string settleFinalStress(std::string_view word, std::string_view phonemes, const KnownWords& known);
 
 }  // namespace sonorix

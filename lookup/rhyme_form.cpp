@@ -31,7 +31,9 @@ bool isUnstressedVowel(const std::string& symbol)
 // twins have 2 ("airboat" B OW0 T, "houseboat" B OW2 T; "validate" EY0 T,
 // "liquidate" EY2 T; "combat" AE0 T). Not the weak vowels (AH, IH, ER,
 // IY), nor OW, UW and EH of an ending ("pillows" OW0 Z, "valued" UW0 D,
-// "tranches" EH0 Z, "-ness" EH0 S, "-ment" EH0 N T), nor a vowel at the
+// "tranches" EH0 Z, "-ness" EH0 S, "-ment" EH0 N T, "yokel" EH0 L;
+// "burritos" OW0 S,
+// "cosmos"), nor a vowel at the
 // end that is mostly weak there ("borrow" OW0, "tofu" UW0, "Dante" EY0).
 bool isFullVowelStressedAfterAll(const std::vector<std::string>& symbols, std::size_t i)
 {
@@ -48,8 +50,8 @@ bool isFullVowelStressedAfterAll(const std::vector<std::string>& symbols, std::s
     if (next == "Z" || next == "D")
         return false;
     if (vowel == "OW" || vowel == "UW")
-        return true;
-    return vowel == "EH" && !(next == "S" && i + 2 == symbols.size())
+        return !(next == "S" && i + 2 == symbols.size());
+    return vowel == "EH" && !((next == "S" || next == "L") && i + 2 == symbols.size())
            && !(next == "N" && i + 2 < symbols.size() && symbols[i + 2] == "T");
 }
 

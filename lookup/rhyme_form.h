@@ -14,10 +14,11 @@
 //   IH1 N JH AH0 Z;
 // - a full vowel after it that the dictionary marks unstressed is the last
 //   stressed vowel when speakers rhyme on it: AA, AE, AO, AW, AY, EY, OY,
-//   UH before a consonant, OW, UW and EH before one but Z or D (and EH not
-//   in final EH0 S or in EH0 N T), AE, AO, AW, AY, OY at the end or before
-//   a vowel: "airboat" EH1 R B OW0 T rhymes with "boat", "validate" with
-//   "late", "envoy" with "boy"; "pillows", "borrow", "Dante" do not;
+//   UH before a consonant, OW, UW and EH before one but Z or D (OW and UW
+//   not in a final S, EH not in final EH0 S or EH0 L or in EH0 N T), AE,
+//   AO, AW, AY, OY at the end or before a vowel: "airboat" EH1 R B OW0 T
+//   rhymes with "boat", "validate" with "late", "envoy" with "boy";
+//   "pillows", "borrow", "Dante" do not;
 // - AO1 before F, TH, S, NG and G is AA1, as the dictionary writes these
 //   words now one way, now the other ("dog", "log", "fog"; "long", "cost");
 // - after it, AH0 between a consonant and L, R or N before a vowel is left

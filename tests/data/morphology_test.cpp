@@ -232,12 +232,12 @@ TEST(CompoundStress, AMadeCompoundFollowsTheDictionarysCompounds)
         {"cut", {"K AH1 T"}},
         {"cutlet", {"K AH1 T L AH0 T"}},
         {"brace", {"B R EY1 S"}},
-        {"silk", {"S IH1 L K"}},
-        {"worm", {"W ER1 M"}},
-        {"silkworm", {"S IH1 L K W ER0 M"}},
-        {"hook", {"HH UH1 K"}},
-        {"hookworm", {"HH UH1 K W ER0 M"}},
-        {"tape", {"T EY1 P"}},
+        {"long", {"L AO1 NG"}},
+        {"bow", {"B OW1"}},
+        {"longbow", {"L AO1 NG B OW0"}},
+        {"cross", {"K R AO1 S"}},
+        {"crossbow", {"K R AO1 S B OW0"}},
+        {"rain", {"R EY1 N"}},
         {"bed", {"B EH1 D"}},
         {"time", {"T AY1 M"}},
         {"bedtime", {"B EH1 D T AY2 M"}},
@@ -257,7 +257,7 @@ TEST(CompoundStress, AMadeCompoundFollowsTheDictionarysCompounds)
         known, [&known](const std::string& part) { return isCompoundPart(part, known); });
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
         {"bracelet", {"B R EY1 S L AH0 T"}},  // reduced, as booklet, cutlet
-        {"tapeworm", {"T EY1 P W ER0 M"}},    // unstressed, as silkworm, hookworm
+        {"rainbow", {"R EY1 N B OW0"}},       // unstressed, as longbow, crossbow (a weak final)
         {"lifetime", {"L AY1 F T AY2 M"}},    // stressed, as bedtime, daytime
         {"laceration", {}},                   // adoration is no ado-ration
     };
@@ -442,6 +442,32 @@ TEST(GuessPlausibility, AGuessNeedsAVowelForEachSpelledVowelGroup)
     EXPECT_EQ(withSyllabicR("S AA1 M OW0 V R Z"), "S AA1 M OW0 V ER0 Z");
     EXPECT_EQ(withSyllabicR("F R EY1 K AA1 R"), "F R EY1 K AA1 R");  // beside a vowel R stays
     EXPECT_TRUE(isPlausibleGuess("camphor", withSyllabicR("K AE1 M F R")));
+}
+
+// A compound that sounds as its two words do rhymes on its second word,
+// however the dictionary marks it.
+TEST(FinalStress, ACompoundsSecondWordKeepsItsStress)
+{
+    KnownWords known;
+    known.pronunciations = {{"friend", {"F R EH1 N D"}}, {"ship", {"SH IH1 P"}}, {"bed", {"B EH1 D"}},
+                            {"bug", {"B AH1 G"}},        {"pen", {"P EH1 N"}},   {"ding", {"D IH1 NG"}},
+                            {"hand", {"HH AE1 N D"}},    {"some", {"S AH1 M"}},  {"book", {"B UH1 K"}},
+                            {"let", {"L EH1 T"}},        {"war", {"W AO1 R"}},   {"jell", {"JH EH1 L"}},
+                            {"o's", {"OW1 Z"}}};
+    for (const auto& [word, pronunciations] : known.pronunciations)
+        known.frequencyClasses[word] = 1;
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"friendship", "F R EH1 N D SH IH0 P", "F R EH1 N D SH IH2 P"},
+        {"bedbug", "B EH1 D B AH0 G", "B EH1 D B AH2 G"},
+        {"warship", "W AO1 R SH IH2 P", "W AO1 R SH IH2 P"},
+        {"pending", "P EH1 N D IH0 NG", "P EH1 N D IH0 NG"},   // IH NG stays weak
+        {"handsome", "HH AE1 N S AH0 M", "HH AE1 N S AH0 M"},  // "some" is no compound's word
+        {"booklet", "B UH1 K L IH0 T", "B UH1 K L IH0 T"},     // sounds otherwise than "let"
+        {"shipbed", "SH IH1 P B EH1 D", "SH IH1 P B EH1 D"},   // stressed already
+        {"jello's", "JH EH1 L OW0 Z", "JH EH1 L OW0 Z"},       // "o's" is no word of letters
+    };
+    for (const auto& [word, phonemes, expected] : cases)
+        EXPECT_EQ(settleFinalStress(word, phonemes, known), expected) << word;
 }
 
 // Of a stem's several sounds, a made word takes first the one its

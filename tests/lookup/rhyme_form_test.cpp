@@ -45,8 +45,11 @@ TEST(RhymeForm, StoresWhatWritersCountAsPerfectRhymes)
         {"EH1 N V OY0", "EH1 N V OY1", "OY1"},
         {"K AA1 N T EH0 K S T", "K AA1 N T EH1 K S T", "EH1 K S T"},
         {"P IH1 L OW0 Z", "P IH1 L OW0 Z", "IH1 L OW0 Z"},  // not an ending's OW, UW, EH
+        {"K AA1 Z M OW0 S", "K AA1 Z M OW0 S", "AA1 Z M OW0 S"},
+        {"K AA1 M P OW0 S T", "K AA1 M P OW1 S T", "OW1 S T"},
         {"T R AE1 N CH EH0 Z", "T R AE1 N SH AH0 Z", "AE1 N SH AH0 Z"},
         {"K AA1 M EH0 N T", "K AA1 M AH0 N T", "AA1 M AH0 N T"},
+        {"Y OW1 K EH0 L", "Y OW1 K AH0 L", "OW1 K AH0 L"},
         {"B AA1 R OW0", "B AA1 R OW0", "AA1 R OW0"},  // nor at the end, where it is weak
         {"D AA1 N T EY0", "D AA1 N T EY0", "AA1 N T EY0"},
         {"D AO1 G", "D AA1 G", "AA1 G"},  // AO before F, TH, S, NG, G is AA

@@ -18,6 +18,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -290,11 +291,10 @@ TEST_F(EngineProcesses, RootAndANormalUserTakeTurns)
     fs::permissions(database, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
                                   | fs::perms::group_write | fs::perms::others_read
                                   | fs::perms::others_write);
-    // Root's folders under a home of its own, as the user's are.
-    const fs::path rootHome = folder.path() / "root-home";
-    fs::create_directories(rootHome);
+    const passwd* rootEntry = ::getpwuid(0);
+    ASSERT_NE(rootEntry, nullptr);
     const std::map<std::string, std::string> rootEnvironment = {
-        {"HOME", rootHome.string()}, {"XDG_CACHE_HOME", ""}, {"XDG_RUNTIME_DIR", ""}};
+        {"HOME", rootEntry->pw_dir}, {"XDG_CACHE_HOME", ""}, {"XDG_RUNTIME_DIR", ""}};
 
     const struct Turn {
         const char* who;

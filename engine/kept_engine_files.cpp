@@ -61,6 +61,14 @@ std::string fileIdOf(const std::string& name)
     return id.find_first_not_of("0123456789abcdef") == std::string::npos ? id : std::string();
 }
 
+// Whether the engine file `name` is one the database `fileId` uses: its own
+// or one every database shares.
+bool isOfDatabase(const std::string& name, const std::string& fileId)
+{
+    const std::string id = fileIdOf(name);
+    return id.empty() || id == fileId;
+}
+
 // A kept file no process has put back for this long is one of a database
 // not opened any more (a dictionary replaced by an update has a new id),
 // and is removed.
@@ -112,7 +120,7 @@ void reserveEngineFileBlocks(const fs::path& lockFolder, const std::string& file
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(lockFolder, error)) {
         const std::string name = entry.path().filename().string();
-        if (!name.starts_with("fb") || (!fileIdOf(name).empty() && fileIdOf(name) != fileId))
+        if (!name.starts_with("fb") || !isOfDatabase(name, fileId))
             continue;
         const FileDescriptor file(::open(entry.path().c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
         struct stat info {};
@@ -131,8 +139,8 @@ void keepEngineFiles(const fs::path& lockFolder, const std::string& fileId)
         const fs::path file = entry.path();
         const std::string name = file.filename().string();
         struct stat info {};
-        if (!isEngineFile(name) || (fileIdOf(name) != fileId && !fileIdOf(name).empty())
-            || ::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_blocks == 0)
+        if (!isEngineFile(name) || !isOfDatabase(name, fileId) || ::lstat(file.c_str(), &info) != 0
+            || !S_ISREG(info.st_mode) || info.st_blocks == 0)
             continue;
         const fs::path kept = keptName(file);
         struct stat keptInfo {};
@@ -169,8 +177,7 @@ void reuseKeptEngineFiles(const fs::path& lockFolder, const std::string& fileId)
         const std::string engineName = name.substr(std::string(kKeptPrefix).size());
         if (!isEngineFile(engineName))
             continue;
-        const std::string id = fileIdOf(engineName);
-        const bool ours = id.empty() || id == fileId;
+        const bool ours = isOfDatabase(engineName, fileId);
         // Another database's kept file is only looked into once it is old
         // enough to go: the folder may hold many of them.
         struct stat info {};

@@ -1,6 +1,7 @@
 #include "data/guess_plausibility.h"
 
 #include "lookup/rhyme_form.h"
+#include "lookup/text8.h"
 
 #include <algorithm>
 #include <string>
@@ -18,11 +19,6 @@ bool isVowelLetter(char c)
 bool isLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // Vowel groups of one run of letters.
@@ -72,7 +68,7 @@ int spelledVowelGroups(std::string_view word)
     std::string part;
     for (const char c : word) {
         if (isLetter(c)) {
-            part += lower(c);
+            part += lowerAscii(c);
             continue;
         }
         groups += groupsOfPart(part);

@@ -6,6 +6,7 @@
 #include "engine/stopped_holder.h"
 #include "lookup/error.h"
 #include "lookup/result_rows.h"
+#include "lookup/text8.h"
 #include "platform/database_name.h"
 
 #include <ibase.h>
@@ -743,8 +744,7 @@ void Statement::prepare()
         var.sqlind = &entry->outputIndicators[i];
         std::string name(var.aliasname, static_cast<std::size_t>(var.aliasname_length));
         for (char& c : name)
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
+            c = upperAscii(c);
         entry->columnNames.push_back(name);
     }
     m_impl->current = entry.get();
@@ -887,10 +887,8 @@ std::size_t columnIndex(const std::vector<std::string>& names, const std::string
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         if (name.size() == column.size()
-            && std::equal(name.begin(), name.end(), column.begin(), [](char upper, char given) {
-                   return upper
-                          == (given >= 'a' && given <= 'z' ? static_cast<char>(given - 'a' + 'A') : given);
-               }))
+            && std::equal(name.begin(), name.end(), column.begin(),
+                          [](char upper, char given) { return upper == upperAscii(given); }))
             return i;
     }
     throw Error("Field '" + column + "' not found");

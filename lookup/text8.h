@@ -15,6 +15,12 @@ constexpr char lowerAscii(char c)
 }
 std::string lowerAscii(std::string_view text);
 
+// Upper-cases the 26 letters a to z only; every other byte is unchanged.
+constexpr char upperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // Converts UTF-8 to WIN1251 bytes. Empty optional when a character has no
 // WIN1251 form or the input is not valid UTF-8.
 std::optional<std::string> utf8ToCp1251(std::string_view utf8);
